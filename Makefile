@@ -1,0 +1,31 @@
+# make run   : build and start Pexa (with the printer simulator attached)
+# make test  : build and run every test   (SANITIZE=address|thread for sanitizer builds)
+# make bench : build and run the benchmarks
+SANITIZE ?=
+BUILD_DIR ?= build$(if $(SANITIZE),-$(SANITIZE))
+BUILD_TYPE ?= $(if $(SANITIZE),Debug,RelWithDebInfo)
+
+.PHONY: all deps configure build test run bench fuzz clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DPEXA_SANITIZE=$(SANITIZE) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $$(nproc)
+
+test: build
+	@bash scripts/run-tests.sh $(BUILD_DIR)
+
+run: build
+	@bash scripts/run-pexa.sh $(BUILD_DIR)
+
+bench: build
+	@bash bench/run-all.sh $(BUILD_DIR)
+
+clean:
+	rm -rf build build-address build-thread
