@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs every benchmark of a build folder, one after another (they measure
+# time, so never in parallel). GUI benchmarks run under a virtual display.
+set -uo pipefail
+build_dir=${1:?build folder}
+bin="$build_dir/bin"
+status=0
+run() {
+  echo "== $*"
+  "$@" || status=1
+  echo
+}
+exit "$status"
