@@ -10,4 +10,6 @@ run() {
   "$@" || status=1
   echo
 }
+# Benchmarks, one line each: run "$bin/<program>" [args]   (GUI ones: run xvfb-run -a "$bin/<program>")
+
 exit "$status"
