@@ -1,0 +1,72 @@
+// Link, threads and print stream of one driver object.
+#pragma once
+
+#include "driver/src/DriverClock.h"
+#include "driver/src/PrintLines.h"
+#include "driver/src/SerialPort.h"
+#include "vendel/BraxDriver.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vendel {
+
+// One open port. Threads hold it by shared pointer, so its descriptor is
+// closed only after the last thread using it has let go: a closed number
+// can never be reused under a thread still reading or writing.
+struct Link {
+    std::unique_ptr<SerialPort> port;
+    std::atomic<bool> closing{false};
+    Interrupter readerSleep;
+};
+
+}  // namespace vendel
+
+struct BraxDriverPrivate {
+    explicit BraxDriverPrivate(BraxDriver* owner) : q(owner) {}
+
+    BraxDriver* q;
+
+    // Guards link, the thread objects and the print thread's stop signal.
+    std::mutex controlMutex;
+    std::shared_ptr<vendel::Link> link;
+    std::thread readerThread;
+    std::thread printThread;
+    std::shared_ptr<vendel::Interrupter> printStop;
+    // Threads that ended themselves through a disconnect from inside; joined
+    // by the next call that may wait.
+    std::vector<std::thread> deferred;
+
+    std::wstring portPath;
+    std::int32_t portNumber = 0;
+    std::int32_t baudRate = 0;
+
+    vendel::PrintLines lines;
+    std::atomic<std::uint32_t> lineIndex{0};
+    std::atomic<std::uint8_t> stopRequested{0};
+    std::atomic<std::int32_t> lastExtrusionLine{0};
+    // Held by the print thread while it waits for resumeReady.
+    std::mutex streamLock;
+
+    std::shared_ptr<vendel::Link> currentLink();
+    void closeLink(bool endPrint);
+    void joinOrDefer(std::thread& thread);
+    void reapDeferred();
+    bool openPort(std::int32_t baud);
+
+    void readerThreadProc(std::shared_ptr<vendel::Link> link);
+    long readReplies(vendel::Link& link, char* buffer);
+    void applyReply(vendel::Link& link, std::string_view line);
+
+    void printThreadProc(std::shared_ptr<vendel::Interrupter> stop);
+    void streamStep(vendel::Interrupter& stop);
+    void sendNextLine(vendel::Interrupter& stop);
+    void sendHostLine(const std::string& text);
+    void sendStreamLine(const std::string& text, const std::atomic<bool>* cancel);
+    void purgePort();
+};
