@@ -1,0 +1,19 @@
+// One run of the slicer bridge, from the application's command line to the
+// finished G-code file.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+struct BridgeEnvironment {
+    std::string enginePath;      // absolute path of the engine program
+    std::string definitionsDir;  // folder holding fdmprinter.def.json
+};
+
+// PEXA_CURA_ENGINE and PEXA_CURA_DEFINITIONS when set, else the build's defaults.
+BridgeEnvironment bridgeEnvironment();
+
+// Returns the process exit code: 0 when the G-code file was written. Every
+// failure writes one clear message to err and leaves no output file behind.
+int runBridge(const std::vector<std::string>& args, const BridgeEnvironment& env, std::ostream& err);
