@@ -5,6 +5,7 @@
 
 #include "app/geometry/SceneState.h"
 #include "app/geometry/UndoHistory.h"
+#include "app/ui/TextMarker.h"
 
 #include <cstdint>
 #include <string>
@@ -16,9 +17,9 @@ struct StlFile;
 inline constexpr float kNewModelGrey = 76.5f;
 
 // Question asked once per model that is larger than the printable volume.
-inline constexpr const char* kOutOfAreaQuestion =
+inline constexpr const char* kOutOfAreaQuestion = PEXA_TEXT(
     "This model is out of the printable area.\nDo you want to move or resize it into the "
-    "printable area?\n(If you select \"No\", the location moves to the center.)";
+    "printable area?\n(If you select \"No\", the location moves to the center.)");
 
 // Identifier from a fresh random GUID: its first (32-bit) field times its
 // second (16-bit) field, cut to 32 bits. Never 0.

@@ -1,0 +1,130 @@
+#include "app/geometry/MeshOperations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// The facets to write into: destination's own storage, filled from source.
+// Shares source's storage first so an in-place edit copies at most once.
+std::vector<StlFacet>& writableFacets(Mesh& destination, const Mesh& source) {
+    if (&destination != &source) destination.facets = source.facets;
+    return destination.facets.edit();
+}
+
+template <typename F>
+void transformPoints(Mesh& destination, const Mesh& source, bool includeNormal, F f) {
+    if (source.facets.empty()) {
+        if (&destination != &source) destination.facets = source.facets;
+        return;
+    }
+    for (StlFacet& t : writableFacets(destination, source)) {
+        if (includeNormal) f(t.normal);
+        f(t.vertex1);
+        f(t.vertex2);
+        f(t.vertex3);
+    }
+}
+
+// Same destination and source when there is nothing to change: keep sharing.
+void shareOnly(Mesh& destination, const Mesh& source) {
+    if (&destination != &source) destination.facets = source.facets;
+}
+
+}  // namespace
+
+bool meshBounds(const Mesh& mesh, Vec3f& minOut, Vec3f& maxOut) {
+    if (mesh.facets.empty()) return false;
+    Vec3f lo = mesh.facets[0].vertex1, hi = lo;
+    for (const StlFacet& t : mesh.facets) {
+        for (const Vec3f* v : {&t.vertex1, &t.vertex2, &t.vertex3}) {
+            lo.x = std::min(lo.x, v->x);
+            lo.y = std::min(lo.y, v->y);
+            lo.z = std::min(lo.z, v->z);
+            hi.x = std::max(hi.x, v->x);
+            hi.y = std::max(hi.y, v->y);
+            hi.z = std::max(hi.z, v->z);
+        }
+    }
+    minOut = lo;
+    maxOut = hi;
+    return true;
+}
+
+void translateMesh(Mesh& destination, const Mesh& source, float dx, float dy, float dz) {
+    if (dx == 0 && dy == 0 && dz == 0) return shareOnly(destination, source);
+    transformPoints(destination, source, false, [=](Vec3f& v) {
+        v.x += dx;
+        v.y += dy;
+        v.z += dz;
+    });
+}
+
+void scaleMesh(Mesh& destination, const Mesh& source, float percentX, float percentY,
+               float percentZ) {
+    if (percentX == 0 || percentY == 0 || percentZ == 0) return;
+    if (percentX == 100 && percentY == 100 && percentZ == 100) return shareOnly(destination, source);
+    const float fx = percentX / 100, fy = percentY / 100, fz = percentZ / 100;
+    transformPoints(destination, source, true, [=](Vec3f& v) {
+        v.x *= fx;
+        v.y *= fy;
+        v.z *= fz;
+    });
+}
+
+namespace {
+
+struct Turn {
+    float c, s;
+};
+
+Turn turn(float degrees) {
+    const double rad = degrees * (std::numbers::pi / 180.0);
+    return {static_cast<float>(std::cos(rad)), static_cast<float>(std::sin(rad))};
+}
+
+}  // namespace
+
+void rotateMeshAboutX(Mesh& destination, const Mesh& source, float degrees) {
+    if (degrees == 0) return shareOnly(destination, source);
+    const Turn r = turn(degrees);
+    transformPoints(destination, source, true, [=](Vec3f& v) {
+        const float y = v.y * r.c + v.z * r.s;
+        const float z = v.z * r.c - v.y * r.s;
+        v.y = y;
+        v.z = z;
+    });
+}
+
+void rotateMeshAboutY(Mesh& destination, const Mesh& source, float degrees) {
+    if (degrees == 0) return shareOnly(destination, source);
+    const Turn r = turn(degrees);
+    transformPoints(destination, source, true, [=](Vec3f& v) {
+        const float x = v.x * r.c + v.z * r.s;
+        const float z = v.z * r.c - v.x * r.s;
+        v.x = x;
+        v.z = z;
+    });
+}
+
+void rotateMeshAboutZ(Mesh& destination, const Mesh& source, float degrees) {
+    if (degrees == 0) return shareOnly(destination, source);
+    const Turn r = turn(degrees);
+    transformPoints(destination, source, true, [=](Vec3f& v) {
+        const float x = v.x * r.c - v.y * r.s;
+        const float y = v.x * r.s + v.y * r.c;
+        v.x = x;
+        v.y = y;
+    });
+}
+
+Vec3f centerOffset(const Mesh& mesh) {
+    Vec3f lo, hi;
+    if (!meshBounds(mesh, lo, hi)) return {0, 0, 0};
+    // Always towards the origin: a box lying wholly on the positive side
+    // must move back too, or re-centring would push it further out.
+    const float cx = lo.x + std::fabs(hi.x - lo.x) / 2;
+    const float cy = lo.y + std::fabs(hi.y - lo.y) / 2;
+    return {-cx, -cy, -lo.z};
+}
