@@ -1,0 +1,62 @@
+#include "app/controls/LoadingDialog.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+pexaLoadingDialog::pexaLoadingDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      label_(new QLabel(this)),
+      bar_(new QProgressBar(this)) {
+    setWindowTitle(QCoreApplication::translate("Pexa", "Notice"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label_);
+    layout->addWidget(bar_);
+    bar_->setRange(0, 100);
+    bar_->setValue(0);
+    bar_->setMinimumWidth(320);
+    setModal(false);
+}
+
+void pexaLoadingDialog::start(const QString& text) {
+    setText(text);
+    bar_->setRange(0, 100);
+    bar_->setValue(0);
+    show();
+    raise();
+    // The caller works on this thread right after: paint the dialog now.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void pexaLoadingDialog::setText(const QString& text) {
+    label_->setText(text);
+}
+
+void pexaLoadingDialog::setRange(int minimum, int maximum) {
+    if (maximum < minimum) maximum = minimum;
+    bar_->setRange(minimum, maximum);
+}
+
+void pexaLoadingDialog::setPosition(int position) {
+    const int clamped = std::clamp(position, bar_->minimum(), bar_->maximum());
+    if (clamped == bar_->value() && position < bar_->maximum()) return;
+    bar_->setValue(clamped);
+    if (position >= bar_->maximum()) {
+        done(1);
+        return;
+    }
+    if (isVisible()) {
+        bar_->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+int pexaLoadingDialog::position() const {
+    return bar_->value();
+}
+
+QString pexaLoadingDialog::text() const {
+    return label_->text();
+}

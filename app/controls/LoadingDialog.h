@@ -1,0 +1,33 @@
+// The small modal-looking window with a progress bar shown while models
+// load (and later while saving and slicing). The readers feed it directly
+// through ProgressSink; since that work runs on the UI thread, every update
+// repaints the bar at once.
+#pragma once
+
+#include "app/geometry/ProgressSink.h"
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+
+class pexaLoadingDialog : public QDialog, public ProgressSink {
+    Q_OBJECT
+public:
+    explicit pexaLoadingDialog(QWidget* parent = nullptr);
+
+    // Shows the dialog with the bar at 0 and the given line of text.
+    void start(const QString& text);
+    void setText(const QString& text);
+
+    void setRange(int minimum, int maximum) override;
+    // Reaching the end of the range ends the dialog with result 1.
+    void setPosition(int position) override;
+
+    int position() const;
+    QString text() const;
+
+private:
+    QLabel* label_;
+    QProgressBar* bar_;
+};

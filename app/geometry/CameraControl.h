@@ -1,0 +1,47 @@
+// Camera rules of the 3D view, kept free of OpenGL so they can be tested
+// without a display: orbit and zoom steps with their limits, the eye on its
+// sphere, and the screen bands and eye heights that decide what a click does.
+#pragma once
+
+#include "app/geometry/StlFacet.h"
+
+namespace camera {
+
+// 0.25 degree of orbit per pixel of mouse travel.
+inline constexpr float kRadiansPerPixel = 0.00436332f;
+// The polar angle never reaches the poles, so the look-at never flips.
+inline constexpr float kPolarMin = 0.05f;
+inline constexpr float kPolarMax = 3.11f;
+// Zoom keeps the eye strictly between the origin and this distance.
+inline constexpr float kMaxDistance = 680.0f;
+// Rows of pixels at the top and the bottom of the view that ignore the left button.
+inline constexpr int kButtonBand = 100;
+// Below this eye height the stage and its depth plane are not drawn and a
+// drag has no fresh world points.
+inline constexpr int kStageVisibleHeight = 70;
+// Pan travel per pixel, in eye-space millimetres.
+inline constexpr float kPanPerPixel = 0.2f;
+
+// eye = distance on a sphere; polar is measured from -Z.
+Vec3f eyeFromOrbit(float azimuth, float polar, float distance);
+
+// One orbit step for a mouse move of (dx, dy) pixels: the azimuth wraps
+// into [0, 2 pi), the polar angle is clamped to [kPolarMin, kPolarMax].
+void orbitBy(float& azimuth, float& polar, int dx, int dy);
+
+// Applies one wheel delta. Returns false and leaves the distance alone when
+// the new distance would not lie strictly inside (0, kMaxDistance).
+bool zoomBy(float& distance, int wheelDelta);
+
+// The left button acts only strictly between the two bands.
+bool insideButtonArea(int y, int viewHeight);
+
+// Clicks pick and drags move models only while the eye is above the stage
+// plane (its height truncated to whole millimetres).
+bool eyeAboveStage(float eyeZ);
+
+// The stage and the depth plane are drawn, and drag points are unprojected,
+// only while the eye is at least kStageVisibleHeight high.
+bool stageVisibleFrom(float eyeZ);
+
+}  // namespace camera

@@ -1,0 +1,338 @@
+#include "app/geometry/StageWidget.h"
+
+#include "app/geometry/CameraControl.h"
+#include "app/geometry/EditPreview.h"
+#include "app/geometry/ModelSizeText.h"
+#include "app/geometry/Picking.h"
+#include "app/geometry/SceneOperations.h"
+#include "app/geometry/StlFile.h"
+#include "app/prepare/Profile.h"
+#include "app/ui/UiText.h"
+#include "app/ui/UserPrompt.h"
+#include "app/ui/WindowMessages.h"
+
+#include <QMouseEvent>
+#include <QSurfaceFormat>
+#include <QWheelEvent>
+
+#include <GL/gl.h>
+
+namespace {
+
+// A pending edit of a model not yet taken into its workMesh: the first
+// corner moved in x or y, or the colour changed.
+bool placedDiffersFromWork(const ModelEntry& m) {
+    const auto& pc = m.placedMesh.colour;
+    const auto& wc = m.workMesh.colour;
+    if (pc[0] != wc[0] || pc[1] != wc[1] || pc[2] != wc[2]) return true;
+    if (m.placedMesh.facets.empty() || m.workMesh.facets.empty())
+        return m.placedMesh.facets.size() != m.workMesh.facets.size();
+    const Vec3f& p = m.placedMesh.facets[0].vertex1;
+    const Vec3f& w = m.workMesh.facets[0].vertex1;
+    return p.x != w.x || p.y != w.y;
+}
+
+}  // namespace
+
+StageWidget::StageWidget(SceneState& scene, UndoHistory& history, UserPrompt& prompt, QWidget* parent)
+    : QOpenGLWidget(parent), scene_(scene), history_(history), prompt_(prompt) {
+    inchGrid_ = ReadProfileValue("Profile", "metric") != "0";
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(200, 200);
+}
+
+StageWidget::~StageWidget() = default;
+
+void StageWidget::setDefaultSurfaceFormat() {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setVersion(2, 1);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
+    format.setRedBufferSize(8);
+    format.setGreenBufferSize(8);
+    format.setBlueBufferSize(8);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(0);
+    format.setSamples(0);
+    QSurfaceFormat::setDefaultFormat(format);
+}
+
+void StageWidget::setInchGrid(bool inches) {
+    inchGrid_ = inches;
+    update();
+}
+
+void StageWidget::setPanOffset(const PanVector& pan) {
+    pan_ = pan;
+    update();
+}
+
+int StageWidget::toDevice(int logical) const {
+    return qRound(logical * devicePixelRatioF());
+}
+
+void StageWidget::initializeGL() {
+    renderer_.initialize(scene_);
+}
+
+void StageWidget::resizeGL(int width, int height) {
+    if (height <= 0) return;
+    renderer_.resize(scene_, toDevice(width), toDevice(height));
+    if (!fixedMeshesLoaded_) {
+        fixedMeshesLoaded_ = true;
+        if (scene_.stageEntry.sourceMesh.facets.empty()) {
+            StlFile file;
+            if (!loadFixedMeshes(scene_, file) && onFixedMeshesMissing) onFixedMeshesMissing();
+        }
+    }
+}
+
+void StageWidget::paintGL() {
+    // Undo may have brought back another aspect; the projection follows the window.
+    if (height() > 0) scene_.aspect = static_cast<float>(width()) / static_cast<float>(height());
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    Renderer::multiplyPerspective(scene_);
+    glMatrixMode(GL_MODELVIEW);
+    applyEditPreview(scene_);
+    renderer_.beginFrame(scene_, pan_, inchGrid_);
+    renderer_.finishFrame(scene_);
+}
+
+void StageWidget::drawScene() {
+    update();
+}
+
+void StageWidget::pickAt(int x, int y) {
+    makeCurrent();
+    const std::uint32_t id = pickModelIdAt(renderer_, scene_, pan_, toDevice(x), toDevice(y));
+    doneCurrent();
+    if (id != 0) {
+        selectModelById(id);
+        modelSelected_ = true;
+    } else {
+        deselectAll();
+        modelSelected_ = false;
+    }
+    update();
+}
+
+std::array<double, 3> StageWidget::unprojectCursor(int x, int y) {
+    makeCurrent();
+    renderer_.beginFrame(scene_, pan_, inchGrid_);
+    const auto world = ::unprojectCursor(toDevice(x), toDevice(y));
+    glPopMatrix();
+    doneCurrent();
+    // The framebuffer now holds the stage alone: draw the whole frame again.
+    update();
+    return world;
+}
+
+bool StageWidget::refreshDragWorldPoints() {
+    if (!camera::stageVisibleFrom(scene_.eye.z)) return false;
+    makeCurrent();
+    renderer_.beginFrame(scene_, pan_, inchGrid_);
+    pressWorld_ = ::unprojectCursor(toDevice(pressPoint_.x()), toDevice(pressPoint_.y()));
+    currentWorld_ = ::unprojectCursor(toDevice(currentPoint_.x()), toDevice(currentPoint_.y()));
+    glPopMatrix();
+    doneCurrent();
+    return true;
+}
+
+void StageWidget::selectModelById(std::uint32_t id) {
+    const auto& sel = scene_.selectedColour;
+    for (ModelEntry& m : scene_.models) {
+        if (m.modelId != id) continue;
+        m.displayColour = {sel[0], sel[1], sel[2], m.displayColour[3]};
+        if (m.selected) continue;
+        m.selected = 1;
+        sizeText_ = modelSizeText(m.placedMesh);
+        if (onSizeText) onSizeText(sizeText_);
+        update();
+    }
+}
+
+void StageWidget::deselectAll() {
+    ::deselectAll(scene_);
+    update();
+}
+
+void StageWidget::eyeFromOrbit() {
+    scene_.eye = camera::eyeFromOrbit(scene_.orbitAzimuth, scene_.orbitPolar, scene_.orbitDistance);
+}
+
+void StageWidget::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        onLeftButtonDown(p.x(), p.y());
+    } else if (event->button() == Qt::RightButton) {
+        onRightButtonDown(p.x(), p.y());
+    }
+    event->accept();
+}
+
+void StageWidget::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        onLeftButtonUp(p.x(), p.y());
+    } else if (event->button() == Qt::RightButton) {
+        onRightButtonUp(p.x(), p.y(), event->globalPosition().toPoint());
+    }
+    event->accept();
+}
+
+void StageWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    onMouseMove(p.x(), p.y());
+    event->accept();
+}
+
+void StageWidget::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    event->accept();
+    if (delta == 0) return;
+    wheelSteps_ += delta > 0 ? 1 : -1;
+    if (!camera::zoomBy(scene_.orbitDistance, delta)) return;
+    eyeFromOrbit();
+    update();
+}
+
+void StageWidget::onLeftButtonDown(int x, int y) {
+    if (onButtonPress) onButtonPress();
+    if (!camera::insideButtonArea(y, height())) return;
+    if (camera::eyeAboveStage(scene_.eye.z)) pickAt(x, y);
+    leftDown_ = true;
+    lastMouse_ = pressPoint_ = QPoint(x, y);
+    // The drag starts here, whatever the pointer did before the press.
+    currentPoint_ = pressPoint_;
+    if (onButtonsChanged) onButtonsChanged();
+    captured_ = true;
+    if (uiFlags.editDialogOpen) commitEditOnPress();
+}
+
+void StageWidget::commitEditOnPress() {
+    scene_.EditMode = EDIT_NONE;
+    for (std::size_t i = 0; i < scene_.models.size(); ++i) {
+        if (!scene_.models[i].selected || !placedDiffersFromWork(scene_.models[i])) continue;
+        resetTransformParameters(scene_);
+        dropModelsToStage(scene_);
+        checkPrintableArea(scene_);
+        history_.pushUndoSnapshot(scene_);
+        scene_.models[i].selected = 0;
+        leftDown_ = false;
+    }
+    update();
+}
+
+void StageWidget::onMouseMove(int x, int y) {
+    if (!captured_) {
+        currentPoint_ = QPoint(x, y);
+        return;
+    }
+    if (modelSelected_ && leftDown_ && camera::eyeAboveStage(scene_.eye.z)) {
+        currentPoint_ = QPoint(x, y);
+        // World points of this very move, so the model stays under the cursor.
+        if (!refreshDragWorldPoints()) return;
+        const float dx = static_cast<float>(currentWorld_[0] - pressWorld_[0]);
+        const float dy = static_cast<float>(currentWorld_[1] - pressWorld_[1]);
+        for (ModelEntry& m : scene_.models)
+            if (m.selected) m.position = {dx, dy, 0};
+        scene_.EditMode = EDIT_MOVE;
+        applyEditPreview(scene_);
+        checkPrintableArea(scene_);
+        update();
+        return;
+    }
+    bool moved = false;
+    if (leftDown_) {
+        camera::orbitBy(scene_.orbitAzimuth, scene_.orbitPolar, x - lastMouse_.x(), y - lastMouse_.y());
+        eyeFromOrbit();
+        moved = true;
+    }
+    if (rightDown_) {
+        pan_[1] += static_cast<float>(lastMouse_.y() - y) * camera::kPanPerPixel;
+        pan_[0] += static_cast<float>(x - lastMouse_.x()) * camera::kPanPerPixel;
+        moved = true;
+    }
+    if (moved) {
+        lastMouse_ = QPoint(x, y);
+        update();
+    }
+}
+
+void StageWidget::onLeftButtonUp(int x, int y) {
+    if (uiFlags.editDialogOpen) settleEditOnRelease();
+    if (captured_ && !rightDown_) captured_ = false;
+    if (leftDown_ && QPoint(x, y) != lastMouse_ && camera::eyeAboveStage(scene_.eye.z)) commitDrag();
+    leftDown_ = false;
+    if (onButtonsChanged) onButtonsChanged();
+}
+
+void StageWidget::commitDrag() {
+    for (ModelEntry& m : scene_.models) {
+        if (!m.selected) continue;
+        const auto colour = m.workMesh.colour;
+        m.workMesh = m.placedMesh;
+        m.workMesh.colour = colour;
+    }
+    scene_.EditMode = EDIT_NONE;
+    history_.pushUndoSnapshot(scene_);
+    update();
+}
+
+void StageWidget::settleEditOnRelease() {
+    for (ModelEntry& m : scene_.models) {
+        if (m.selected) continue;
+        // A colour picked in the dialog (0..255 scale) becomes the model's own.
+        if (checkPrintableArea(scene_) && m.displayColour[0] >= 10.0f) {
+            m.placedMesh.colour = {m.displayColour[0], m.displayColour[1], m.displayColour[2],
+                                   m.placedMesh.colour[3]};
+        }
+    }
+    scene_.EditMode = EDIT_NONE;
+    for (ModelEntry& m : scene_.models) {
+        if (m.selected || !placedDiffersFromWork(m)) continue;
+        const PromptAnswer answer = prompt_.ask(
+            uiText(PEXA_TEXT("The file has been edited. Do you want to apply the changes?\n"
+                             "If you select \"No\", changes will be discarded.")),
+            PromptButtons::YesNo, PromptIcon::Question, uiText(PEXA_TEXT("Do you want to apply?")));
+        if (answer == PromptAnswer::Yes) {
+            resetTransformParameters(scene_);
+            dropModelsToStage(scene_);
+            checkPrintableArea(scene_);
+            history_.pushUndoSnapshot(scene_);
+        } else {
+            m.placedMesh = m.workMesh;
+            m.displayColour = m.workMesh.colour;
+            resetTransformParameters(scene_);
+            dropModelsToStage(scene_);
+        }
+        update();
+    }
+    if (onEditFieldsReset) onEditFieldsReset();
+    update();
+}
+
+void StageWidget::onRightButtonDown(int x, int y) {
+    if (onButtonPress) onButtonPress();
+    rightDown_ = true;
+    lastMouse_ = QPoint(x, y);
+    captured_ = true;
+}
+
+void StageWidget::onRightButtonUp(int, int, const QPoint& globalPos) {
+    if (onContextMenu) onContextMenu(globalPos);
+    rightDown_ = false;
+    if (!captured_) return;
+    if (!leftDown_) captured_ = false;
+    if (scene_.EditMode == EDIT_MOVE) {
+        for (ModelEntry& m : scene_.models)
+            if (m.selected) m.workMesh = m.placedMesh;
+        resetTransformParameters(scene_);
+        scene_.EditMode = EDIT_NONE;
+        history_.pushUndoSnapshot(scene_);
+        update();
+    }
+}
