@@ -1,0 +1,55 @@
+#include "app/printer/SingleInstance.h"
+
+#include "app/ui/UiText.h"
+#include "app/ui/UserPrompt.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+SingleInstance::~SingleInstance() { release(); }
+
+SingleInstance::Result SingleInstance::acquire(const std::filesystem::path& lockFile) {
+    release();
+    error_.clear();
+    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        error_ = "Cannot open " + lockFile.string() + ": " + std::strerror(errno);
+        return Result::Failed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        int err = errno;
+        ::close(fd);
+        if (err == EWOULDBLOCK) return Result::AlreadyRunning;
+        error_ = "Cannot lock " + lockFile.string() + ": " + std::strerror(err);
+        return Result::Failed;
+    }
+    fd_ = fd;
+    return Result::Acquired;
+}
+
+void SingleInstance::release() {
+    if (fd_ >= 0) {
+        ::flock(fd_, LOCK_UN);
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+bool claimSingleInstance(SingleInstance& instance, const std::filesystem::path& lockFile,
+                         UserPrompt& prompt) {
+    switch (instance.acquire(lockFile)) {
+    case SingleInstance::Result::Acquired:
+        return true;
+    case SingleInstance::Result::AlreadyRunning:
+        prompt.ask(uiText(PEXA_TEXT("Already running.")), PromptButtons::Ok, PromptIcon::Question,
+                   uiText(PEXA_TEXT("Notice")));
+        return false;
+    case SingleInstance::Result::Failed:
+        break;
+    }
+    prompt.ask(instance.error(), PromptButtons::Ok, PromptIcon::Error, uiText(PEXA_TEXT("Notice")));
+    return false;
+}

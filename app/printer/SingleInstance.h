@@ -1,0 +1,34 @@
+// One Pexa per user: a lock held on a file in the private working folder.
+// The lock goes with the process, so a crashed Pexa never blocks the next.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+class SingleInstance {
+public:
+    enum class Result { Acquired, AlreadyRunning, Failed };
+
+    SingleInstance() = default;
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
+    // Takes the lock on lockFile; AlreadyRunning when another holder has it.
+    Result acquire(const std::filesystem::path& lockFile);
+    void release();
+    bool held() const { return fd_ >= 0; }
+    // Why acquire failed (Failed only).
+    const std::string& error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    std::string error_;
+};
+
+class UserPrompt;
+
+// Start-up's guard: true when this is the only Pexa. A second start is told
+// "Already running."; a lock that cannot be taken at all is explained too.
+bool claimSingleInstance(SingleInstance& instance, const std::filesystem::path& lockFile,
+                         UserPrompt& prompt);

@@ -1,0 +1,102 @@
+#include "app/ui/CMainFrame.h"
+
+#include "app/printer/CtolkaApp.h"
+#include "app/ui/CtolkaView.h"
+#include "app/ui/LockLights.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+#include <QWindowStateChangeEvent>
+
+namespace {
+
+QLabel* indicator(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 12);
+    return label;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CtolkaApp& app, UserPrompt& prompt, QWidget* parent)
+    : QMainWindow(parent), app_(app), prompt_(prompt) {
+    setObjectName("CMainFrame");
+    resize(kMinWidth, kMinHeight);
+    setMinimumSize(kMinWidth, kMinHeight);
+
+    view_ = new CtolkaView(app, prompt, this);
+    setCentralWidget(view_);
+
+    textPane_ = new QLabel(this);
+    textPane_->setObjectName("statusTextPane");
+    capsPane_ = indicator(tr("CAP"), this);
+    numPane_ = indicator(tr("NUM"), this);
+    scrollPane_ = indicator(tr("SCRL"), this);
+    statusBar()->addWidget(textPane_, 1);
+    statusBar()->addPermanentWidget(capsPane_);
+    statusBar()->addPermanentWidget(numPane_);
+    statusBar()->addPermanentWidget(scrollPane_);
+    refreshLockIndicators();
+    qApp->installEventFilter(this);
+
+    updateTitle();
+    setMainWindow(this);
+}
+
+CMainFrame::~CMainFrame() {
+    if (mainWindow() == this) setMainWindow(nullptr);
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+std::intptr_t CMainFrame::sendMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t) {
+    if (message == UM_STATUS_TEXT && wParam != 0)
+        textPane_->setText(QString::fromUtf8(reinterpret_cast<const char*>(wParam)));
+    return 0;
+}
+
+QString CMainFrame::statusText() const { return textPane_->text(); }
+
+void CMainFrame::refreshLockIndicators() {
+    const LockLights lights = readLockLights();
+    capsPane_->setEnabled(lights.caps);
+    numPane_->setEnabled(lights.num);
+    scrollPane_->setEnabled(lights.scroll);
+}
+
+void CMainFrame::updateTitle() { setWindowTitle(tr("Pexa")); }
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (closingAfterShutDown_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (app_.exiting == 1) {
+        // Closed again while shutting down: end any reply wait still running.
+        app_.replyWaitCount = 9999;
+        return;
+    }
+    if (app_.requestExit(prompt_) != ExitDecision::ShutDown) return;
+    app_.shutDown();
+    closingAfterShutDown_ = true;
+    emit shutDownComplete();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if ((change->oldState() & Qt::WindowMinimized) && !isMinimized())
+            view_->sendMessage(UM_RESTORE_CONTROLS);
+    }
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease || event->type() == QEvent::WindowActivate)
+        QTimer::singleShot(0, this, &CMainFrame::refreshLockIndicators);
+    return QMainWindow::eventFilter(watched, event);
+}

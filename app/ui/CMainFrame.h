@@ -1,0 +1,53 @@
+// The main frame: the window around the main view, with the status bar (a
+// text pane and the caps, num and scroll lock indicators) and no menu bar.
+// Its close button runs the exit question.
+#pragma once
+
+#include "app/ui/WindowMessages.h"
+
+#include <QMainWindow>
+
+class CtolkaApp;
+class CtolkaView;
+class UserPrompt;
+class QLabel;
+
+class CMainFrame : public QMainWindow, public MessageTarget {
+    Q_OBJECT
+public:
+    static constexpr int kMinWidth = 840;
+    static constexpr int kMinHeight = 630;
+
+    CMainFrame(CtolkaApp& app, UserPrompt& prompt, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // UM_STATUS_TEXT sets the status bar's text pane; returns 0.
+    std::intptr_t sendMessage(std::uint32_t message, std::uintptr_t wParam = 0,
+                              std::intptr_t lParam = 0) override;
+
+    CtolkaView* view() const { return view_; }
+    QString statusText() const;
+    // Reads the keyboard's lock lights into the indicators.
+    void refreshLockIndicators();
+    // Sets the frame title (the product name).
+    void updateTitle();
+
+signals:
+    // The user agreed to exit and the session has shut down.
+    void shutDownComplete();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CtolkaApp& app_;
+    UserPrompt& prompt_;
+    CtolkaView* view_ = nullptr;
+    QLabel* textPane_ = nullptr;
+    QLabel* capsPane_ = nullptr;
+    QLabel* numPane_ = nullptr;
+    QLabel* scrollPane_ = nullptr;
+    bool closingAfterShutDown_ = false;
+};

@@ -1,0 +1,211 @@
+#include "app/ui/CtolkaView.h"
+
+#include "app/controls/LoadingDialog.h"
+#include "app/prepare/Profile.h"
+#include "app/printer/CtolkaApp.h"
+#include "app/ui/FirmwareVersionCheck.h"
+#include "app/ui/UiText.h"
+#include "app/ui/UserPrompt.h"
+#include "vendel/PrinterCommands.h"
+
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+// The maker's homepage, offered when the firmware is out of step.
+constexpr char kHomepage[] = "https://www.pexa3d.com";
+
+std::int64_t nowSeconds() { return QDateTime::currentSecsSinceEpoch(); }
+
+}  // namespace
+
+CtolkaView::CtolkaView(CtolkaApp& app, UserPrompt& prompt, QWidget* parent)
+    : QWidget(parent), app_(app), prompt_(prompt) {
+    setObjectName("CtolkaView");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    sceneArea_ = new QWidget(this);
+    sceneArea_->setObjectName("sceneArea");
+    sceneArea_->setMinimumSize(200, 200);
+    sceneArea_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    sceneLayout_ = new QVBoxLayout(sceneArea_);
+    sceneLayout_->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(sceneArea_, 1);
+
+    // Version check every 5 s until the printer's version is known.
+    versionTimer_.setInterval(5000);
+    connect(&versionTimer_, &QTimer::timeout, this, [this] {
+        const std::string fwv = ReadProfileValue("Profile", "fwv");
+        switch (checkFirmwareVersion(fwv, app_.firmwareVersionShown)) {
+        case FirmwareCheck::Unknown:
+            app_.versionDetailWanted = 0;
+            break;
+        case FirmwareCheck::Matches:
+            app_.versionDetailWanted = 0;
+            versionTimer_.stop();
+            break;
+        case FirmwareCheck::Differs: {
+            app_.versionDetailWanted = 1;
+            versionTimer_.stop();
+            std::string text = uiText(PEXA_TEXT(
+                "Update to the latest firmware.\nSome features may not work properly with older "
+                "firmware versions.\n(Please use the Firmware version %s)\nDo you want to go to the "
+                "homepage(%s)?"));
+            for (const std::string& value : {fwv, std::string(kHomepage)}) {
+                std::size_t at = text.find("%s");
+                if (at != std::string::npos) text.replace(at, 2, value);
+            }
+            if (prompt_.ask(text, PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes)
+                QDesktopServices::openUrl(QUrl(QString::fromLatin1(kHomepage)));
+            break;
+        }
+        }
+    });
+}
+
+CtolkaView::~CtolkaView() { closePreheat(); }
+
+std::intptr_t CtolkaView::sendMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t) {
+    switch (message) {
+    case WM_CLOSE:
+        closeDown();
+        break;
+    case UM_OPEN_STARTUP_FILE:
+        openStartupFile();
+        break;
+    case UM_SHOW_PREHEAT:
+        showPreheat();
+        break;
+    case UM_CLOSE_PREHEAT:
+        closePreheat();
+        break;
+    case UM_CLEAR_MODELS:
+        clearModels();
+        break;
+    case UM_RESTORE_CONTROLS:
+        update();
+        break;
+    case UM_START_VERSION_TIMER:
+        versionTimer_.start();
+        break;
+    case UM_RESET_PAUSE:
+        uiFlags.printPaused = 0;
+        app_.driver.setRmin();
+        app_.driver.setPermitOK();
+        break;
+    case UM_PRINT_CLOCK_START:
+        printClock_.start(nowSeconds());
+        uiFlags.printClockRunning = 1;
+        break;
+    case UM_PRINT_CLOCK_STOP:
+        printClock_.stop(nowSeconds());
+        uiFlags.printClockRunning = 0;
+        break;
+    case UM_SEND_MATERIAL:
+        sendMaterial();
+        break;
+    case UM_PRINTER_BUSY:
+        app_.printerIdle = 0;
+        break;
+    case UM_PRINTER_READY:
+        app_.printerIdle = 1;
+        ShowStatusText(uiText(PEXA_TEXT("Ready to print.")));
+        app_.driver.injectHostCmd(vendel::CMD_WAKE);
+        break;
+    case UM_SETTINGS_CLOSED:
+        settingsClosed(wParam);
+        break;
+    case UM_INFO_CLOSED:
+        uiFlags.infoDialogOpen = 0;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+// The view's close entry only settles the busy flags; the view itself stays.
+void CtolkaView::closeDown() {
+    uiFlags.openInProgress = 0;
+    uiFlags.saveInProgress = 0;
+    uiFlags.loadFilamentBusy = 0;
+    uiFlags.unloadFilamentBusy = 0;
+    uiFlags.confirmDialogOpen = 0;
+    app_.zCalibStarted = 0;
+}
+
+void CtolkaView::showPreheat() {
+    if (preheat_) return;
+    preheat_ = new pexaLoadingDialog(nullptr);
+    preheat_->setAttribute(Qt::WA_DeleteOnClose);
+    preheat_->setModal(false);
+    preheat_->start(QString::fromStdString(uiText(
+        PEXA_TEXT("Preheating...\nPC Sleep mode is not active while printer is running."))));
+    // An empty range makes the bar run as a marquee.
+    preheat_->setRange(0, 0);
+}
+
+void CtolkaView::closePreheat() {
+    if (preheat_) {
+        preheat_->close();
+        delete preheat_.data();
+    }
+    preheat_.clear();
+}
+
+void CtolkaView::clearModels() {
+    scene_.models.clear();
+    update();
+}
+
+void CtolkaView::settingsClosed(std::uintptr_t how) {
+    if (uiFlags.settingsDialogOpen &&
+        !(uiFlags.infoDialogOpen && uiFlags.calibrationDialogOpen && uiFlags.autoCalibrationDialogOpen))
+        uiFlags.settingsDialogOpen = 0;
+    if (uiFlags.confirmDialogOpen) {
+        uiFlags.confirmDialogOpen = 0;
+        if (app_.printRequested) {
+            app_.printRequested = 0;
+            app_.pcPrintActive = 0;
+            sendMessage(UM_CLEAR_MODELS);
+        }
+        app_.printerIdle = 1;
+        if (static_cast<std::uint8_t>(app_.lastStatus) != STATUS_SLEEP)
+            app_.driver.injectHostCmd(vendel::CMD_PRINT_REQUEST_END);
+    }
+    uiFlags.openInProgress = 0;
+    uiFlags.saveInProgress = 0;
+    uiFlags.loadFilamentBusy = 0;
+    uiFlags.unloadFilamentBusy = 0;
+    const std::int32_t progress = app_.driver.getProgress();
+    const auto last = static_cast<std::uint8_t>(app_.lastStatus);
+    const bool printing = (progress >= 1 && progress <= 99) || last == STATUS_HEATING ||
+                          last == STATUS_PC_PRINTING || last == STATUS_SD_PRINTING;
+    if (!printing) {
+        if (how == 2) app_.driver.injectHostCmd(vendel::CMD_SAFE_MODE_ON);
+        if (how == 3) app_.driver.injectHostCmd(vendel::CMD_SAFE_MODE_OFF);
+    }
+    update();
+}
+
+void CtolkaView::sendMaterial() {
+    const std::string material = ReadProfileValue("Profile", "materials_select");
+    if (material == "0") app_.driver.injectHostCmd(vendel::CMD_MATERIAL_PLA);
+    else if (material == "1") app_.driver.injectHostCmd(vendel::CMD_MATERIAL_WOOD);
+}
+
+void CtolkaView::openStartupFile() {
+    const std::string& path = app_.startupFile;
+    if (path.empty()) return;
+    if (!QFileInfo::exists(QString::fromStdString(path))) {
+        prompt_.ask(uiText(PEXA_TEXT("The file could not be found:")) + "\n" + path,
+                    PromptButtons::Ok, PromptIcon::Warning);
+        return;
+    }
+    // The model open flow takes the file from here once it is wired in.
+}

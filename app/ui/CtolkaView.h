@@ -1,0 +1,58 @@
+// The main view: the window the poll, start-up and the tool dialogs send
+// their private messages to. Its 3D area (sceneArea) takes the stage widget;
+// the panels and buttons around it come with later work.
+#pragma once
+
+#include "app/geometry/SceneState.h"
+#include "app/ui/PrintClock.h"
+#include "app/ui/WindowMessages.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class CtolkaApp;
+class UserPrompt;
+class QVBoxLayout;
+class pexaLoadingDialog;
+
+class CtolkaView : public QWidget, public MessageTarget {
+    Q_OBJECT
+public:
+    CtolkaView(CtolkaApp& app, UserPrompt& prompt, QWidget* parent = nullptr);
+    ~CtolkaView() override;
+
+    // Handles one private message synchronously on the user-interface
+    // thread; returns 0 as every private message does.
+    std::intptr_t sendMessage(std::uint32_t message, std::uintptr_t wParam = 0,
+                              std::intptr_t lParam = 0) override;
+
+    // The area the 3D widget fills; add it with sceneLayout()->addWidget().
+    QWidget* sceneArea() const { return sceneArea_; }
+    QVBoxLayout* sceneLayout() const { return sceneLayout_; }
+
+    SceneState& scene() { return scene_; }
+    CtolkaApp& app() { return app_; }
+    UserPrompt& prompt() { return prompt_; }
+    const PrintClock& printClock() const { return printClock_; }
+    bool preheatShown() const { return !preheat_.isNull(); }
+    bool versionTimerActive() const { return versionTimer_.isActive(); }
+
+private:
+    void closeDown();
+    void showPreheat();
+    void closePreheat();
+    void clearModels();
+    void settingsClosed(std::uintptr_t how);
+    void sendMaterial();
+    void openStartupFile();
+
+    CtolkaApp& app_;
+    UserPrompt& prompt_;
+    SceneState scene_;
+    QWidget* sceneArea_ = nullptr;
+    QVBoxLayout* sceneLayout_ = nullptr;
+    QPointer<pexaLoadingDialog> preheat_;
+    QTimer versionTimer_;
+    PrintClock printClock_;
+};
