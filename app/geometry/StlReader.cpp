@@ -1,0 +1,389 @@
+// The two STL readers. Both stream the file in fixed-size chunks, so memory
+// stays at the mesh's own size plus one buffer whatever the file's size.
+#include "app/geometry/StlFile.h"
+
+#include "app/geometry/StlIo.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+// Reports positions 0..100 only when they change, so a large file costs at
+// most a hundred repaints.
+class ProgressReporter {
+public:
+    explicit ProgressReporter(ProgressSink* sink) : sink_(sink) {
+        if (sink_) {
+            sink_->setRange(0, 100);
+            sink_->setPosition(0);
+        }
+    }
+    void report(std::uint64_t done, std::uint64_t total) {
+        if (!sink_ || total == 0) return;
+        int position = static_cast<int>(std::min<std::uint64_t>(done * 100 / total, 100));
+        set(position);
+    }
+    void finish() { set(100); }
+
+private:
+    void set(int position) {
+        if (!sink_ || position == last_) return;
+        last_ = position;
+        sink_->setPosition(position);
+    }
+    ProgressSink* sink_;
+    int last_ = 0;
+};
+
+// Growth of a facet array being filled: by half its capacity, at least one.
+inline void appendFacet(std::vector<StlFacet>& facets, const StlFacet& facet) {
+    if (facets.size() == facets.capacity()) [[unlikely]]
+        facets.reserve(facets.capacity() + std::max<std::size_t>(facets.capacity() / 2, 1));
+    facets.push_back(facet);
+}
+
+// ---------------------------------------------------------------- ASCII --
+
+struct WhitespaceTable {
+    bool value[256] = {};
+    constexpr WhitespaceTable() {
+        // The C locale's white space, as formatted input skips it.
+        for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) value[c] = true;
+    }
+};
+constexpr WhitespaceTable kWhitespace;
+
+inline bool isSpace(char c) { return kWhitespace.value[static_cast<unsigned char>(c)]; }
+
+// Whitespace-separated tokens of a file, read through one fixed buffer. A
+// token can be looked at without being consumed, which is how a number scan
+// that meets a word leaves that word for the next scan.
+class TokenStream {
+public:
+    static constexpr std::size_t kBufferSize = 1 << 20;
+
+    explicit TokenStream(int fd) : fd_(fd), buffer_(new char[kBufferSize]) {}
+
+    // Skips everything up to and including the first line feed.
+    void skipLine() {
+        for (;;) {
+            if (pos_ < len_) {
+                const void* lf = std::memchr(buffer_.get() + pos_, '\n', len_ - pos_);
+                if (lf) {
+                    pos_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.get()) + 1;
+                    return;
+                }
+                pos_ = len_;
+            }
+            if (!refill()) return;
+        }
+    }
+
+    // The next token, left in place; false at the end of the input.
+    bool peek(const char*& begin, const char*& end) {
+        if (oversized_) {
+            begin = kOversizedToken;
+            end = kOversizedToken + 1;
+            return true;
+        }
+        for (;;) {
+            while (pos_ < len_ && isSpace(buffer_[pos_])) ++pos_;
+            if (pos_ < len_) break;
+            if (!refill()) return false;
+        }
+        std::size_t e = pos_;
+        for (;;) {
+            const char* data = buffer_.get();
+            while (e < len_ && !isSpace(data[e])) ++e;
+            if (e < len_ || eof_) break;
+            std::size_t offset = e - pos_;
+            if (pos_ == 0 && len_ == kBufferSize) {
+                skipOversizedToken();
+                return peek(begin, end);
+            }
+            refill();  // moves the token to the buffer's start
+            e = pos_ + offset;
+        }
+        begin = buffer_.get() + pos_;
+        end = buffer_.get() + e;
+        tokenEnd_ = e;
+        return true;
+    }
+
+    // Consumes the token that peek() returned.
+    void consume() {
+        if (oversized_) {
+            oversized_ = false;
+            return;
+        }
+        pos_ = tokenEnd_;
+    }
+
+    bool skip() {
+        const char* b;
+        const char* e;
+        if (!peek(b, e)) return false;
+        consume();
+        return true;
+    }
+
+    std::uint64_t consumed() const { return offset_ + pos_; }
+    bool failed() const { return failed_; }
+
+private:
+    static constexpr const char* kOversizedToken = "\x01";
+
+    // Keeps the unread rest and reads more behind it; false once nothing
+    // more arrives.
+    bool refill() {
+        if (eof_) return false;
+        std::size_t rest = len_ - pos_;
+        if (pos_ > 0) {
+            std::memmove(buffer_.get(), buffer_.get() + pos_, rest);
+            offset_ += pos_;
+            pos_ = 0;
+        }
+        len_ = rest;
+        long long n = readFull(fd_, buffer_.get() + len_, kBufferSize - len_);
+        if (n <= 0) {
+            eof_ = true;
+            if (n < 0) failed_ = true;
+            return false;
+        }
+        len_ += static_cast<std::size_t>(n);
+        return true;
+    }
+
+    // A token longer than the whole buffer is no number anyone wrote; it is
+    // passed over and stands for one word that nothing can convert.
+    void skipOversizedToken() {
+        for (;;) {
+            offset_ += len_;
+            pos_ = len_ = 0;
+            if (!refill()) break;
+            std::size_t e = 0;
+            while (e < len_ && !isSpace(buffer_[e])) ++e;
+            if (e < len_) {
+                pos_ = e;
+                break;
+            }
+            pos_ = len_;
+        }
+        oversized_ = true;
+    }
+
+    int fd_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t len_ = 0;
+    std::size_t pos_ = 0;
+    std::size_t tokenEnd_ = 0;
+    std::uint64_t offset_ = 0;  // file offset of buffer_[0]
+    bool eof_ = false;
+    bool failed_ = false;
+    bool oversized_ = false;
+};
+
+// One token as a float, the way "%f" reads it: an optional sign, decimal or
+// "inf"/"nan" forms; values beyond float's range become infinity or zero.
+// The whole token must be the number.
+bool tokenToFloat(const char* begin, const char* end, float& value) {
+    const char* p = begin;
+    if (p != end && *p == '+') {
+        ++p;
+        if (p == end || *p == '-' || *p == '+') return false;
+    }
+    auto [ptr, ec] = std::from_chars(p, end, value);
+    if (ptr != end) return false;
+    if (ec == std::errc()) return true;
+    if (ec != std::errc::result_out_of_range) return false;
+    double wide = 0;
+    auto wideResult = std::from_chars(p, end, wide);
+    bool negative = *p == '-';
+    if (wideResult.ec == std::errc()) {
+        if (std::fabs(wide) > std::numeric_limits<float>::max())
+            value = negative ? -std::numeric_limits<float>::infinity()
+                             : std::numeric_limits<float>::infinity();
+        else
+            value = static_cast<float>(wide);
+        return true;
+    }
+    // Out of double's range as well: a huge or a tiny magnitude.
+    std::string_view text(p, static_cast<std::size_t>(end - p));
+    std::size_t exponent = text.find_first_of("eE");
+    bool tiny = exponent != std::string_view::npos && exponent + 1 < text.size() &&
+                text[exponent + 1] == '-';
+    if (tiny)
+        value = negative ? -0.0f : 0.0f;
+    else
+        value = negative ? -std::numeric_limits<float>::infinity()
+                         : std::numeric_limits<float>::infinity();
+    return true;
+}
+
+// Up to `count` numbers; a token that is not a number stays unread.
+int scanNumbers(TokenStream& in, float* out, int count) {
+    for (int i = 0; i < count; ++i) {
+        const char* b;
+        const char* e;
+        if (!in.peek(b, e) || !tokenToFloat(b, e, out[i])) return i;
+        in.consume();
+    }
+    return count;
+}
+
+bool scanVertex(TokenStream& in, Vec3f& v) {
+    float xyz[3];
+    if (!in.skip()) return false;  // "vertex"
+    if (scanNumbers(in, xyz, 3) != 3) return false;
+    v = {xyz[0], xyz[1], xyz[2]};
+    return true;
+}
+
+bool parseAscii(StlFile& file, Mesh& mesh, ProgressSink* sink) {
+    UniqueFd fd;
+    std::uint64_t size = 0;
+    if (!openRegularForRead(stlPathToFs(file.path), fd, size, file.reason)) {
+        file.error = STL_ERR_OPEN;
+        return false;
+    }
+    file.reason.clear();
+    ProgressReporter progress(sink);
+    std::vector<StlFacet>& facets = mesh.facets.edit();
+    const std::size_t firstFacet = facets.size();
+    // Reserving from the density of the first facets avoids most regrowth
+    // on large files; the bound keeps a reservation within what the file's
+    // size can hold (a facet takes at least 40 bytes of text).
+    constexpr std::size_t kEstimateAfter = 4096;
+    const std::uint64_t maxFacets = size / 40 + 1;
+
+    TokenStream in(fd.get());
+    in.skipLine();  // the "solid" header
+    for (;;) {
+        StlFacet facet;
+        float normal[3];
+        if (!in.skip() || !in.skip()) break;  // "facet normal", or end of file
+        if (scanNumbers(in, normal, 3) < 3) continue;  // stray text: passed over
+        facet.normal = {normal[0], normal[1], normal[2]};
+        in.skip();  // "outer"
+        in.skip();  // "loop"
+        if (!scanVertex(in, facet.vertex1) || !scanVertex(in, facet.vertex2) ||
+            !scanVertex(in, facet.vertex3)) {
+            file.reason = in.failed() ? "read error"
+                                      : "a vertex does not have three numbers (after " +
+                                            std::to_string(facets.size() - firstFacet) +
+                                            " facets)";
+            return false;
+        }
+        // A facet is kept once its closing words were read, including when
+        // "endfacet" is the last thing in the file.
+        if (!in.skip() || !in.skip()) break;
+        appendFacet(facets, facet);
+        std::size_t read = facets.size() - firstFacet;
+        if (read == kEstimateAfter && in.consumed() > 0) {
+            std::uint64_t estimate = size / in.consumed() * read + read;
+            estimate = std::min(estimate + estimate / 16, maxFacets);
+            if (estimate > read) facets.reserve(firstFacet + static_cast<std::size_t>(estimate));
+        }
+        if ((read & 63) == 0 || size <= 65536) progress.report(in.consumed(), size);
+    }
+    if (in.failed()) {
+        file.reason = "read error";
+        return false;
+    }
+    progress.finish();
+    return true;
+}
+
+// --------------------------------------------------------------- binary --
+
+constexpr std::size_t kHeaderSize = 80;
+constexpr std::size_t kRecordSize = 50;
+constexpr std::size_t kRecordsPerChunk = 4096;
+
+inline float leFloat(const unsigned char* p) {
+    std::uint32_t bits;
+    std::memcpy(&bits, p, 4);
+    if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap32(bits);
+    return std::bit_cast<float>(bits);
+}
+
+}  // namespace
+
+bool parseAsciiStl(StlFile& file, Mesh& mesh) { return parseAscii(file, mesh, nullptr); }
+
+bool parseAsciiStlWithProgress(StlFile& file, Mesh& mesh, ProgressSink* progress) {
+    return parseAscii(file, mesh, progress);
+}
+
+bool parseBinaryStl(StlFile& file, Mesh& mesh, ProgressSink* sink) {
+    UniqueFd fd;
+    std::uint64_t size = 0;
+    if (!openRegularForRead(stlPathToFs(file.path), fd, size, file.reason)) {
+        file.error = STL_ERR_OPEN;
+        return false;
+    }
+    file.reason.clear();
+    unsigned char countBytes[4];
+    if (preadFull(fd.get(), countBytes, 4, kHeaderSize) != 4) {
+        file.reason = "the file is too short to hold a facet count";
+        return false;
+    }
+    const std::uint64_t declared = std::uint64_t(countBytes[0]) | std::uint64_t(countBytes[1]) << 8 |
+                                   std::uint64_t(countBytes[2]) << 16 |
+                                   std::uint64_t(countBytes[3]) << 24;
+    ProgressReporter progress(sink);
+    if (declared == 0) {
+        progress.finish();
+        return true;
+    }
+    // The declared count is only a claim: reserve no more than the file holds.
+    const std::uint64_t held = (size - std::min<std::uint64_t>(size, 84)) / kRecordSize;
+    std::vector<StlFacet>& facets = mesh.facets.edit();
+    const std::size_t firstFacet = facets.size();
+    facets.reserve(firstFacet + static_cast<std::size_t>(std::min(declared, held)));
+
+    auto chunk = std::make_unique<unsigned char[]>(kRecordsPerChunk * kRecordSize);
+    if (::lseek(fd.get(), 84, SEEK_SET) < 0) {
+        file.reason = errnoText(errno);
+        return false;
+    }
+    std::uint64_t remaining = declared;
+    while (remaining > 0) {
+        std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, kRecordsPerChunk));
+        long long got = readFull(fd.get(), chunk.get(), want * kRecordSize);
+        if (got < 0) {
+            file.reason = errnoText(errno);
+            return false;
+        }
+        std::size_t records = static_cast<std::size_t>(got) / kRecordSize;
+        const unsigned char* p = chunk.get();
+        for (std::size_t r = 0; r < records; ++r, p += kRecordSize) {
+            StlFacet facet;
+            if constexpr (std::endian::native == std::endian::little) {
+                std::memcpy(&facet, p, sizeof facet);
+            } else {
+                float* f = &facet.normal.x;
+                for (int k = 0; k < 12; ++k) f[k] = leFloat(p + 4 * k);
+            }
+            appendFacet(facets, facet);  // the attribute word is not kept
+        }
+        remaining -= records;
+        if (records < want) {
+            file.reason = "the file ends after " + std::to_string(declared - remaining) + " of " +
+                          std::to_string(declared) + " declared facets";
+            return false;
+        }
+        progress.report(84 + (declared - remaining) * kRecordSize, size);
+    }
+    progress.finish();
+    return true;
+}
