@@ -1,0 +1,285 @@
+#include "app/prepare/SliceJob.h"
+
+#include "app/geometry/SlicerMeshExport.h"
+#include "app/geometry/StlFile.h"
+#include "app/prepare/CommandLineSplit.h"
+#include "app/prepare/Profile.h"
+#include "app/prepare/WorkFolder.h"
+#include "app/ui/UserPrompt.h"
+#include "vendel/PrinterCommands.h"
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <future>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Start sequences: home, prime at the back corner, home again, then the
+// printer's own preparation (W900). Wood primes longer and in steps.
+constexpr const char* kPlaStartCode[] = {
+    "M107", "G90", "G28", "G1 Z0.25 F300", "G1 X147 Y139 F2500", "G92 E0", "G1 E40 F500",
+    "G92 E0", "G92", "G28", "G1 X70 Y70 F2500", "W900", "G92 E-2 Z0.3", "M106"};
+constexpr const char* kWoodStartCode[] = {
+    "M107", "G90", "G28", "G1 Z0.25 F300", "G1 X147 Y139 F2500", "G92 E0", "G1 E75 F700", "G1 E65 F500",
+    "G28", "G1 E77 F1000", "G92 E0", "G92", "G1 X70 Y70 F2500", "W900", "G92 E-2 Z0.3", "M106"};
+// The printer's end code: back to the corner, lift, and the finished signal.
+constexpr const char* kEndCode[] = {"G28 X0 Y0", "G91", "G0 Z2", "G90", "M801"};
+
+const char* kMatrixArgument = "1.00.00.00.01.00.00.00.01.0";
+
+std::string piece(const std::string& name, const std::string& value) { return " -s " + name + "=" + value + " "; }
+
+struct OptionSource {
+    const char* option;
+    const char* key;
+};
+
+// Options 3 to 19, read straight from the material section.
+constexpr OptionSource kPlainOptions[] = {
+    {"filamentDiameter", "filament_diameter"},
+    {"filamentFlow", "filament_flow"},
+    {"extrusionWidth", "extrusion_Width"},
+    {"insetCount", "inset_Count"},
+    {"downSkinCount", "down_Skin_Count"},
+    {"upSkinCount", "up_Skin_Count"},
+    {"infillOverlap", "infill_Overlap"},
+    {"initialSpeedupLayers", "initial_Speedup_Layers"},
+    {"initialLayerSpeed", "initial_layer_speed"},
+    {"printSpeed", "print_speed"},
+    {"infillSpeed", "infill_Speed"},
+    {"inset0Speed", "inset_0_Speed"},
+    {"insetXSpeed", "inset_X_Speed"},
+    {"moveSpeed", "move_Speed"},
+    {"fanSpeedMin", "fan_Speed_Min"},
+    {"fanSpeedMax", "fan_Speed_Max"},
+    {"coolHeadLift", "cool_Heat_Lift"},
+};
+
+constexpr OptionSource kSupportOptions[] = {
+    {"supportXYDistance", "support_XY_Distance"},
+    {"supportZDistance", "support_Z_Distance"},
+    {"supportExtruder", "support_Extruder"},
+    {"retractionAmount", "retraction_Amount"},
+};
+
+constexpr OptionSource kRetractionOptions[] = {
+    {"retractionMinimalDistance", "retraction_Minimal_Distance"},
+    {"retractionAmountExtruderSwitch", "retraction_Amount_Extruder_Switch"},
+    {"minimalExtrusionBeforeRetraction", "minimal_Before_Retraction"},
+    {"enableCombing", "enable_Combing"},
+    {"multiVolumeOverlap", "multi_Volume_Overlap"},
+    {"objectSink", "object_Sink"},
+    {"minimalLayerTime", "cool_min_layer_time"},
+    {"minimalFeedrate", "minimal_Feedrate"},
+};
+
+constexpr OptionSource kRaftOptions[] = {
+    {"skirtDistance", "skirt_Distance_e"},
+    {"skirtLineCount", "skirt_Line_Count_e"},
+    {"raftMargin", "raft_Margin_e"},
+    {"raftLineSpacing", "raft_Line_Spacing_e"},
+    {"raftBaseThickness", "raft_Base_Thickness_e"},
+    {"raftBaseLinewidth", "raft_Base_Linewidth_e"},
+    {"raftInterfaceThickness", "raft_Interface_Thickness_e"},
+    {"raftInterfaceLinewidth", "raft_Interface_Linewidth_e"},
+};
+
+constexpr OptionSource kSkirtOptions[] = {
+    {"skirtLineCount", "skirt_Line_Count_ee"},
+    {"skirtDistance", "skirt_Distance_ee"},
+    {"skirtMinLength", "skirt_Min_Length"},
+};
+
+std::string materialSection() {
+    return ReadProfileValue("Profile", "materials_select") == "0" ? "material1" : "material2";
+}
+
+// The program to start: beside the application first, then on PATH.
+std::string resolveProgram(const fs::path& folder, const std::string& name) {
+    fs::path own = (folder.empty() ? executableFolder() : folder) / name;
+    if (::access(own.c_str(), X_OK) == 0) return own.string();
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        if (!dir.empty() && dir[0] == '/') {
+            fs::path candidate = fs::path(dir) / name;
+            if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+// Starts the program with the application's own standard streams and
+// environment, and no other open files. Returns 0 or the error number.
+int startProcess(const std::string& program, const std::vector<std::string>& args, pid_t& pid) {
+    std::vector<char*> argv;
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc;
+}
+
+int waitForProcess(pid_t pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return status;
+}
+
+}  // namespace
+
+WorkFiles workFiles() {
+    WorkFiles files;
+    FolderResult folder = workFolder();
+    if (!folder.ok()) {
+        files.error = folder.error;
+        return files;
+    }
+    files.meshBin = folder.path / kSlicerMeshFileName;
+    files.resultGcode = folder.path / "result.gcode";
+    files.resultPexa = folder.path / "result.pexa";
+    return files;
+}
+
+long long derivedLineDistance(const std::string& percent) {
+    float p = std::strtof(percent.c_str(), nullptr);
+    if (!std::isfinite(p) || !(p > 0)) return -1;
+    float quotient = 50000.0f / p;
+    if (!std::isfinite(quotient) || quotient >= float(INT_MAX)) return INT_MAX;
+    return static_cast<long long>(std::trunc(quotient));
+}
+
+std::string kvSliceManager::BuildSlicerOptions() {
+    const std::string fill = ReadProfileValue("Profile", "fill_density");
+    const std::string support = ReadProfileValue("Profile", "support");
+    const std::string adhesion = ReadProfileValue("Profile", "platform_adhesion");
+    const std::string section = materialSection();
+    const std::string materialLine = section == "material1" ? vendel::CMD_MATERIAL_PLA : vendel::CMD_MATERIAL_WOOD;
+    auto value = [&](const char* key) { return ReadProfileValue(section, key); };
+
+    std::string text;
+    const std::string speed = value("print_speed");
+    text += piece("layerThickness", speed == "110" ? "300" : value("layer_height"));
+    text += piece("initialLayerThickness", value("initial_Layer_Thickness"));
+    for (const auto& o : kPlainOptions) text += piece(o.option, value(o.key));
+
+    const std::string supportRate = value("support_rate");
+    text += piece("support_fill_rate", supportRate);
+    text += piece("supportLineDistance", supportRate == "0" ? value("support_Line_Distance_0")
+                                                            : std::to_string(derivedLineDistance(supportRate)));
+    for (const auto& o : kSupportOptions) text += piece(o.option, value(o.key));
+    text += piece("retractionSpeed", speed);
+    for (const auto& o : kRetractionOptions) text += piece(o.option, value(o.key));
+    const bool noSupport = support == "0";
+    text += piece("supportAngle", value(noSupport ? "support_Angle_0" : "support_Angle_1"));
+    text += piece("supportEverywhere", value(noSupport ? "support_Everywhere_0" : "support_Everywhere_1"));
+    text += piece("fanFullOnLayerNr", value("fan_Full_Onlayer_Nr"));
+
+    std::string start;
+    if (!skipFirmwareHeader) start += std::string(vendel::CMD_VERSION_CHECK) + "\n" + materialLine + "\n";
+    skipFirmwareHeader = false;
+    // The material is read again for the start sequence.
+    if (materialSection() == "material1") {
+        for (const char* line : kPlaStartCode) start += std::string(line) + "\n";
+    } else {
+        for (const char* line : kWoodStartCode) start += std::string(line) + "\n";
+    }
+    text += " -s startCode=\"" + start + "\"";
+    std::string end;
+    for (const char* line : kEndCode) end += std::string(line) + "\n";
+    text += " -s endCode=\"" + end + "\"";
+
+    if (adhesion == "1") {
+        for (const auto& o : kRaftOptions) text += piece(o.option, value(o.key));
+    } else {
+        for (const auto& o : kSkirtOptions) text += piece(o.option, value(o.key));
+    }
+    if (fill == "0") {
+        text += piece("sparseInfillLineDistance", value("sparse_Infill_Line_Distance_0"));
+        text += piece("spiralizeMode", value("spiralize_Mode"));
+    } else {
+        text += " -s sparseInfillLineDistance=" + std::to_string(derivedLineDistance(fill));
+    }
+    text += " -o ";
+    return text;
+}
+
+std::string kvSliceManager::buildCommandLine(const WorkFiles& files) {
+    // Paths are quoted only when they need it, so the usual folder gives
+    // the plain command line and an unusual one still splits correctly.
+    return std::string("\"") + kSlicerProgram + "\"" + " -vv " + BuildSlicerOptions() + " " +
+           quoteArgument(files.resultGcode.string()) + " " + " -b " + quoteArgument(files.meshBin.string()) +
+           " -m " + kMatrixArgument + " -s posx=70000 -s posy=70000 #";
+}
+
+void kvSliceManager::PrepareSliceJob(const SceneState& scene) {
+    WorkFiles files = workFiles();
+    if (files.ok()) writeSlicerMesh(scene, files.meshBin);
+    jobFilePath = files.resultPexa;
+    RunSlicer(JobStatus, jobFilePath);
+}
+
+bool kvSliceManager::RunSlicer(std::int32_t& status, const fs::path& jobPath) {
+    bool idle = false;
+    if (!running_.compare_exchange_strong(idle, true)) {
+        status = JOB_STATUS_WRITE_FAILED;
+        return false;
+    }
+    struct Release {
+        std::atomic<bool>& flag;
+        ~Release() { flag.store(false); }
+    } release{running_};
+
+    WorkFiles files = workFiles();
+    if (!files.ok()) {
+        if (prompt) prompt->ask(files.error, PromptButtons::Ok, PromptIcon::Warning);
+        status = JOB_STATUS_OPEN_FAILED;
+        return false;
+    }
+    // An earlier job's G-code must never pass for this job's.
+    std::error_code ec;
+    fs::remove(files.resultGcode, ec);
+
+    std::vector<std::string> args = splitCommandLine(buildCommandLine(files));
+    std::string program = resolveProgram(programFolder, args.empty() ? kSlicerProgram : args[0]);
+    pid_t pid = 0;
+    int rc = program.empty() ? ENOENT : startProcess(program, args, pid);
+    if (rc != 0) {
+        if (prompt)
+            prompt->ask(std::string(kSlicerStartFailed) + std::to_string(rc), PromptButtons::Ok, PromptIcon::Warning);
+        status = JOB_STATUS_WRITE_FAILED;
+        return false;
+    }
+
+    // The wait runs on a worker so the caller's events keep flowing.
+    std::packaged_task<int()> wait([pid] { return waitForProcess(pid); });
+    std::future<int> ended = wait.get_future();
+    std::thread waiter(std::move(wait));
+    if (pumpEvents) {
+        while (ended.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) pumpEvents();
+    }
+    ended.wait();
+    waiter.join();
+    return WriteJobFile(status, files.resultGcode, jobPath);
+}
