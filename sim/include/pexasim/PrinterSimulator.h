@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct SimulatorOptions {
     double timeScale = 1.0;                 // multiplies every printer delay (heating, moves): 0.01 runs 100x faster
     bool throttle = true;                   // take bytes no faster than 115200 baud allows (false for benchmarks)
     std::string linkPath;                   // where to publish the device; empty = a fresh private temp folder
+    std::string requiredSoftwareVersion = "2.0.3.0";  // named in the "Required:" line of a failed version check
+    double idleSleepSeconds = 0.0;          // idle time before "Sleep State" (scaled); 0 = never
 };
 
 enum class TranscriptKind { Host, Stream, Header };
@@ -61,6 +64,21 @@ public:
     bool waitForHostCommand(const std::string& command, std::chrono::milliseconds timeout) const;
     bool waitForStreamLines(std::size_t count, std::chrono::milliseconds timeout) const;
     std::uint8_t printerState() const;  // the simulated printer's state as the DeviceStatus byte it last reported
+
+    // Beyond the agreed interface: more scripted situations and insight.
+    std::string lastError() const;           // why start() failed
+    bool connected() const;                  // a host has the port open
+    void raiseError();                       // "Error State"; a running job ends
+    void clearError();                       // back to "Ready State"
+    void enterSleep();                       // "Sleep State" while idle; "W993" wakes it
+    int filament() const;                    // the filament the printer believes is loaded
+    double nozzleHeight() const;             // last "W920 H" value
+    std::vector<std::string> sentLines() const;  // every reply line written, in order
+    bool waitForSentLine(const std::string& line, std::chrono::milliseconds timeout) const;
+    std::size_t discardedBytes() const;      // input bytes that belonged to no line (cut by a purge)
+    // Called on the printer thread for every line received or sent
+    // ("< W800", "~0 G1 X10", "> Heater Ready"); set before start().
+    void setMonitor(std::function<void(const std::string&)> monitor);
 
 private:
     struct Impl;
