@@ -1,0 +1,144 @@
+#include "app/geometry/MeshOperations.h"
+#include "app/geometry/SceneOperations.h"
+#include "app/geometry/UndoHistory.h"
+#include "tests/geometry/SceneTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Each state of the scene is named by where its first model stands: state
+// k has the model's lowest x at k mm.
+float stateOf(const SceneState& scene) {
+    Vec3f lo{}, hi{};
+    meshBounds(scene.models.at(0).placedMesh, lo, hi);
+    return lo.x;
+}
+
+// A committed move of the first model to state k.
+void moveTo(SceneState& scene, UndoHistory& history, float k) {
+    ModelEntry& m = scene.models.at(0);
+    scene.EditMode = EDIT_MOVE;
+    translateMesh(m.placedMesh, m.workMesh, k - stateOf(scene), 0, 0);
+    commitEdits(scene, history);
+}
+
+// A scene whose history holds states 1..count, the scene at the last.
+SceneState sceneWithStates(UndoHistory& history, int count) {
+    SceneState scene;
+    scenetest::addBoxModel(scene, {10, 10, 10}, {1, 0, 0});
+    history.pushUndoSnapshot(scene);
+    for (int k = 2; k <= count; ++k) moveTo(scene, history, static_cast<float>(k));
+    return scene;
+}
+
+}  // namespace
+
+TEST(UndoHistory, KeepsTheSixNewestSnapshots) {
+    UndoHistory history;
+    SceneState scene = sceneWithStates(history, 7);
+    ASSERT_EQ(history.size(), 6u);
+    EXPECT_EQ(history.historyIndex(), 5u);
+    EXPECT_TRUE(history.canUndo());
+    EXPECT_FALSE(history.canRedo());
+
+    for (int k = 6; k >= 2; --k) {
+        EXPECT_EQ(history.undo(scene), HistoryStep::Moved);
+        EXPECT_FLOAT_EQ(stateOf(scene), static_cast<float>(k));
+    }
+    EXPECT_FALSE(history.canUndo());
+    EXPECT_EQ(history.undo(scene), HistoryStep::AtEnd);  // the Undo button goes off
+    EXPECT_FLOAT_EQ(stateOf(scene), 2);
+
+    for (int k = 3; k <= 7; ++k) {
+        EXPECT_EQ(history.redo(scene), HistoryStep::Moved);
+        EXPECT_FLOAT_EQ(stateOf(scene), static_cast<float>(k));
+    }
+    EXPECT_EQ(history.redo(scene), HistoryStep::AtEnd);
+}
+
+TEST(UndoHistory, NewActionAfterUndoGoesBehindTheUndoneSnapshots) {
+    UndoHistory history;
+    SceneState scene = sceneWithStates(history, 6);
+    history.undo(scene);
+    history.undo(scene);
+    EXPECT_FLOAT_EQ(stateOf(scene), 4);
+
+    moveTo(scene, history, 40);
+    ASSERT_EQ(history.size(), 6u);
+    EXPECT_EQ(history.historyIndex(), 5u);
+    EXPECT_FLOAT_EQ(stateOf(history.snapshot(0)), 2);  // state 1 was dropped
+
+    // One undo brings back the state from before the two undos.
+    EXPECT_EQ(history.undo(scene), HistoryStep::Moved);
+    EXPECT_FLOAT_EQ(stateOf(scene), 6);
+    history.undo(scene);
+    history.undo(scene);
+    EXPECT_FLOAT_EQ(stateOf(scene), 4);
+}
+
+TEST(UndoHistory, DeletionSnapshotIsTakenBeforeTheRemoval) {
+    UndoHistory history;
+    SceneState scene = sceneWithStates(history, 2);
+    scenetest::addBoxModel(scene, {10, 10, 10}, {50, 0, 0}).selected = 1;
+    commitEdits(scene, history);  // state 2 with a second model
+    ASSERT_TRUE(deleteSelectedModels(scene, history, false));
+    EXPECT_EQ(scene.models.size(), 1u);
+    EXPECT_EQ(history.size(), 4u);
+
+    // Undo returns to the scene before the deletion, with the model ...
+    EXPECT_EQ(history.undo(scene), HistoryStep::Moved);
+    EXPECT_EQ(scene.models.size(), 2u);
+    // ... and redo brings the snapshot taken just before deleting, still with it.
+    EXPECT_EQ(history.redo(scene), HistoryStep::Moved);
+    EXPECT_EQ(scene.models.size(), 2u);
+    EXPECT_EQ(scene.models[1].selected, 1);
+    EXPECT_EQ(history.redo(scene), HistoryStep::AtEnd);
+}
+
+TEST(UndoHistory, RefusedWhileEditingOrEmpty) {
+    UndoHistory history;
+    SceneState scene;
+    EXPECT_EQ(history.undo(scene), HistoryStep::Refused);
+    EXPECT_EQ(history.redo(scene), HistoryStep::Refused);
+    scene = sceneWithStates(history, 3);
+    EXPECT_EQ(history.undo(scene, true), HistoryStep::Refused);
+    EXPECT_FLOAT_EQ(stateOf(scene), 3);
+}
+
+TEST(UndoHistory, SnapshotsAreValuesButKeepTheLiveProgressSink) {
+    struct NullSink : ProgressSink {
+        void setRange(int, int) override {}
+        void setPosition(int) override {}
+    } sink;
+    UndoHistory history;
+    SceneState scene = sceneWithStates(history, 2);
+    scene.progressDialog = &sink;
+
+    // Changing the live scene in place never reaches a snapshot.
+    scene.eye = {1, 2, 3};
+    scene.models[0].placedMesh.facets.edit()[0].vertex1.x = 999;
+    scene.models[0].placedMesh.colour[0] = 1;
+    const SceneState& last = history.snapshot(1);
+    EXPECT_NE(last.models[0].placedMesh.facets[0].vertex1.x, 999);
+    EXPECT_EQ(last.models[0].placedMesh.colour[0], kNewModelGrey);
+    EXPECT_FLOAT_EQ(last.eye.x, -190);
+
+    history.undo(scene);
+    history.redo(scene);
+    EXPECT_FLOAT_EQ(scene.eye.x, -190);  // the camera comes back with the scene
+    EXPECT_EQ(scene.progressDialog, &sink);
+}
+
+TEST(UndoHistory, TotalLoadedBytesCountsEverySnapshot) {
+    UndoHistory history;
+    SceneState scene;
+    scenetest::addBoxModel(scene, {10, 10, 10}, {0, 0, 0}, 100);
+    history.pushUndoSnapshot(scene);
+    scenetest::addBoxModel(scene, {10, 10, 10}, {30, 0, 0}, 250);
+    history.pushUndoSnapshot(scene);
+    EXPECT_EQ(history.totalLoadedBytes(), 100u + 100u + 250u);
+    history.clear();
+    EXPECT_EQ(history.totalLoadedBytes(), 0u);
+    EXPECT_EQ(history.historyIndex(), 0u);
+}
