@@ -121,7 +121,7 @@ OpenModelFlow::FileResult OpenModelFlow::openOne(const std::string& path, bool c
 
     std::error_code ec;
     const fs::path fsPath(path);
-    if (!fs::is_regular_file(fsPath, ec)) {
+    if (!fs::exists(fsPath, ec)) {
         host_.hideLoading();
         ShowStatusText(uiText(PEXA_TEXT("File not found")));
         notice(prompt_, uiText(PEXA_TEXT("File not found.\nCheck the file name and try again.")));
