@@ -28,13 +28,19 @@ constexpr int kStatusQueryWaitMs = 1000;
 
 // A thread the driver cannot start leaves it unable to work at all.
 template <class F>
-std::thread startThread(F&& body) {
+vendel::Worker startThread(F&& body) {
+    vendel::Worker worker;
+    worker.done = std::make_shared<std::atomic<bool>>(false);
     try {
-        return std::thread(std::forward<F>(body));
+        worker.thread = std::thread([body = std::forward<F>(body), done = worker.done]() mutable {
+            body();
+            *done = true;
+        });
     } catch (const std::system_error&) {
         std::fflush(nullptr);
         std::_Exit(1);
     }
+    return worker;
 }
 
 std::string narrow(const std::wstring& text) {
@@ -56,22 +62,25 @@ std::shared_ptr<vendel::Link> BraxDriverPrivate::currentLink() {
     return link;
 }
 
-void BraxDriverPrivate::joinOrDefer(std::thread& thread) {
-    if (!thread.joinable()) return;
-    if (thread.get_id() == std::this_thread::get_id()) {
-        std::lock_guard lock(controlMutex);
-        deferred.push_back(std::move(thread));
-        return;
-    }
-    thread.join();
+void BraxDriverPrivate::defer(vendel::Worker& worker) {
+    if (!worker.running()) return;
+    std::lock_guard lock(controlMutex);
+    deferred.push_back(std::move(worker));
 }
 
-void BraxDriverPrivate::reapDeferred() {
-    std::vector<std::thread> finished;
+void BraxDriverPrivate::joinOrDefer(vendel::Worker& worker) {
+    if (!worker.running()) return;
+    if (worker.thread.get_id() == std::this_thread::get_id()) defer(worker);
+    else worker.thread.join();
+}
+
+void BraxDriverPrivate::reapDeferred(bool waitAll) {
+    std::vector<vendel::Worker> finished;
     {
         std::lock_guard lock(controlMutex);
         for (auto it = deferred.begin(); it != deferred.end();) {
-            if (it->get_id() != std::this_thread::get_id()) {
+            bool self = it->thread.get_id() == std::this_thread::get_id();
+            if (!self && (waitAll || it->done->load())) {
                 finished.push_back(std::move(*it));
                 it = deferred.erase(it);
             } else {
@@ -79,15 +88,15 @@ void BraxDriverPrivate::reapDeferred() {
             }
         }
     }
-    for (std::thread& t : finished) t.join();
+    for (vendel::Worker& w : finished) w.thread.join();
 }
 
 // Ends the reader of the open link (and, when asked, the print thread) and
 // lets go of the port. Threads are joined unless the caller is one of them.
 void BraxDriverPrivate::closeLink(bool endPrint) {
     std::shared_ptr<vendel::Link> old;
-    std::thread reader;
-    std::thread printer;
+    vendel::Worker reader;
+    vendel::Worker printer;
     std::shared_ptr<vendel::Interrupter> stop;
     {
         std::lock_guard lock(controlMutex);
@@ -105,8 +114,11 @@ void BraxDriverPrivate::closeLink(bool endPrint) {
         old->readerSleep.interrupt();
     }
     if (stop) stop->interrupt();
-    joinOrDefer(reader);
+    // The print thread never calls out of the driver, so waiting for it is
+    // safe; the reader is collected later.
     joinOrDefer(printer);
+    defer(reader);
+    reapDeferred(false);
 }
 
 bool BraxDriverPrivate::openPort(std::int32_t baud) {
@@ -283,7 +295,7 @@ BraxDriver::BraxDriver() : d(new BraxDriverPrivate(this)) {}
 // still running is ended here so that no thread outlives the object.
 BraxDriver::~BraxDriver() {
     d->closeLink(true);
-    std::thread printer;
+    vendel::Worker printer;
     std::shared_ptr<vendel::Interrupter> stop;
     {
         std::lock_guard lock(d->controlMutex);
@@ -291,13 +303,13 @@ BraxDriver::~BraxDriver() {
         stop = d->printStop;
     }
     if (stop) stop->interrupt();
-    if (printer.joinable()) printer.join();
-    d->reapDeferred();
+    d->joinOrDefer(printer);
+    d->reapDeferred(true);
     delete d;
 }
 
 const wchar_t* BraxDriver::autoDevice() {
-    d->reapDeferred();
+    d->reapDeferred(false);
     std::vector<vendel::PortEntry> ports = vendel::enumerateSerialPorts();
     std::optional<std::size_t> chosen = vendel::findPrinterPort(ports);
     if (!chosen) {
@@ -400,7 +412,7 @@ bool BraxDriver::start3Dprint(std::ifstream& file) {
 
     // A print thread still alive (a paused stream) would otherwise go on
     // beside the new one with the lines replaced under it.
-    std::thread previous;
+    vendel::Worker previous;
     std::shared_ptr<vendel::Interrupter> previousStop;
     {
         std::lock_guard lock(d->controlMutex);

@@ -25,6 +25,14 @@ struct Link {
     Interrupter readerSleep;
 };
 
+// A driver thread and the flag it raises as its last act, so that joining a
+// finished one never waits.
+struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+    bool running() const { return thread.joinable(); }
+};
+
 }  // namespace vendel
 
 struct BraxDriverPrivate {
@@ -35,12 +43,13 @@ struct BraxDriverPrivate {
     // Guards link, the thread objects and the print thread's stop signal.
     std::mutex controlMutex;
     std::shared_ptr<vendel::Link> link;
-    std::thread readerThread;
-    std::thread printThread;
+    vendel::Worker readerThread;
+    vendel::Worker printThread;
     std::shared_ptr<vendel::Interrupter> printStop;
-    // Threads that ended themselves through a disconnect from inside; joined
-    // by the next call that may wait.
-    std::vector<std::thread> deferred;
+    // Threads told to end but not joined yet. The reader may be inside the
+    // application's callback, which can be waiting for the very thread that
+    // disconnects, so it is never waited for there: it is joined once done.
+    std::vector<vendel::Worker> deferred;
 
     std::wstring portPath;
     std::int32_t portNumber = 0;
@@ -55,8 +64,11 @@ struct BraxDriverPrivate {
 
     std::shared_ptr<vendel::Link> currentLink();
     void closeLink(bool endPrint);
-    void joinOrDefer(std::thread& thread);
-    void reapDeferred();
+    void joinOrDefer(vendel::Worker& worker);
+    void defer(vendel::Worker& worker);
+    // Joins the deferred threads that are done, or all of them (other than
+    // the caller) when waitAll is set.
+    void reapDeferred(bool waitAll);
     bool openPort(std::int32_t baud);
 
     void readerThreadProc(std::shared_ptr<vendel::Link> link);
