@@ -11,5 +11,7 @@ run() {
   echo
 }
 # Benchmarks, one line each: run "$bin/<program>" [args]   (GUI ones: run xvfb-run -a "$bin/<program>")
+run "$bin/stl_binary_load"
+run "$bin/stl_ascii_load"
 
 exit "$status"

@@ -64,6 +64,52 @@ constexpr WhitespaceTable kWhitespace;
 
 inline bool isSpace(char c) { return kWhitespace.value[static_cast<unsigned char>(c)]; }
 
+bool tokenToFloat(const char* begin, const char* end, float& value);
+
+// The common decimal forms ("-1.234567e+01", "0.5", "12") with at most
+// 24 bits of digits and a small power of ten: one correctly rounded float
+// operation gives the exact result. Returns where the number ended, or null
+// when the text needs the full parser.
+const char* parseSimpleFloat(const char* p, const char* end, float& value) {
+    static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                       1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    bool negative = false;
+    if (p < end && (*p == '-' || *p == '+')) {
+        negative = *p == '-';
+        ++p;
+    }
+    std::uint64_t mantissa = 0;
+    const char* digitsStart = p;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10) mantissa = mantissa * 10 + unsigned(*p++ - '0');
+    int digits = static_cast<int>(p - digitsStart);
+    int exponent = 0;
+    if (p < end && *p == '.') {
+        const char* fraction = ++p;
+        while (p < end && static_cast<unsigned>(*p - '0') < 10) mantissa = mantissa * 10 + unsigned(*p++ - '0');
+        exponent = -static_cast<int>(p - fraction);
+        digits -= exponent;
+    }
+    if (digits == 0 || digits > 19) return nullptr;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool negativeExponent = false;
+        if (p < end && (*p == '-' || *p == '+')) negativeExponent = *p++ == '-';
+        const char* expStart = p;
+        int e = 0;
+        while (p < end && static_cast<unsigned>(*p - '0') < 10 && e < 10000) e = e * 10 + (*p++ - '0');
+        if (p == expStart) return nullptr;
+        exponent += negativeExponent ? -e : e;
+    }
+    if (mantissa > (1u << 24) || exponent < -10 || exponent > 10) {
+        if (mantissa != 0) return nullptr;
+        exponent = 0;
+    }
+    float v = static_cast<float>(mantissa);
+    v = exponent < 0 ? v / kPow10[-exponent] : v * kPow10[exponent];
+    value = negative ? -v : v;
+    return p;
+}
+
 // Whitespace-separated tokens of a file, read through one fixed buffer. A
 // token can be looked at without being consumed, which is how a number scan
 // that meets a word leaves that word for the next scan.
@@ -136,11 +182,36 @@ public:
         return true;
     }
 
+    // Reads the next token as a number; a token that is not one stays unread.
+    bool number(float& value) {
+        if (!oversized_) {
+            for (;;) {
+                while (pos_ < len_ && isSpace(buffer_[pos_])) ++pos_;
+                if (pos_ < len_) break;
+                if (!refill()) return false;
+            }
+            if (len_ - pos_ < kLookahead && !eof_) refill();
+            const char* begin = buffer_.get() + pos_;
+            const char* end = buffer_.get() + len_;
+            const char* stop = parseSimpleFloat(begin, end, value);
+            if (stop && (stop < end ? isSpace(*stop) : eof_)) {
+                pos_ = static_cast<std::size_t>(stop - buffer_.get());
+                return true;
+            }
+        }
+        const char* b;
+        const char* e;
+        if (!peek(b, e) || !tokenToFloat(b, e, value)) return false;
+        consume();
+        return true;
+    }
+
     std::uint64_t consumed() const { return offset_ + pos_; }
     bool failed() const { return failed_; }
 
 private:
     static constexpr const char* kOversizedToken = "\x01";
+    static constexpr std::size_t kLookahead = 64;
 
     // Keeps the unread rest and reads more behind it; false once nothing
     // more arrives.
@@ -231,12 +302,8 @@ bool tokenToFloat(const char* begin, const char* end, float& value) {
 
 // Up to `count` numbers; a token that is not a number stays unread.
 int scanNumbers(TokenStream& in, float* out, int count) {
-    for (int i = 0; i < count; ++i) {
-        const char* b;
-        const char* e;
-        if (!in.peek(b, e) || !tokenToFloat(b, e, out[i])) return i;
-        in.consume();
-    }
+    for (int i = 0; i < count; ++i)
+        if (!in.number(out[i])) return i;
     return count;
 }
 
