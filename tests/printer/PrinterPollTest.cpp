@@ -1,0 +1,345 @@
+// The one-second poll through the real driver and the simulated printer,
+// one tick at a time.
+#include "tests/printer/PrinterSessionFixture.h"
+
+using Event = RecordingSessionHost::Event;
+
+TEST_F(PrinterSessionTest, FirstTickConnectsGreetsAndStartsTheVersionTimer) {
+    sim->clearTranscript();
+    app->printerPoll();
+
+    ASSERT_TRUE(app->connected());
+    ASSERT_TRUE(sim->waitForHostCommand("W993", 2s));
+    EXPECT_TRUE(inOrder(commands(), {"W999", "W993"}));
+    ASSERT_FALSE(host.texts().empty());
+    EXPECT_EQ(host.texts().front(), "The printer is connected.");
+    EXPECT_TRUE(host.sawMessage("UM_START_VERSION_TIMER"));
+    // The printer gets 100 ms after each greeting code.
+    int sleeps = 0;
+    for (const Event& e : host.events())
+        if (e.kind == Event::Sleep && e.value == 100) ++sleeps;
+    EXPECT_GE(sleeps, 2);
+}
+
+TEST_F(PrinterSessionTest, BannerReadyAndSleepTexts) {
+    connectScripted();
+    say("Ready State", STATUS_READY);
+    EXPECT_EQ(host.texts().back(), "Ready to print.");
+    EXPECT_EQ(app->printerIdle, 1);
+    say("PEXA 3D Printer", STATUS_BANNER);
+    EXPECT_EQ(host.texts().back(), "The printer is connected.");
+    say("Sleep State", STATUS_SLEEP);
+    EXPECT_EQ(host.texts().back(), "The printer is Sleeping...");
+}
+
+TEST_F(PrinterSessionTest, ReadyStateSendsTheConnectCodeAndStopsTheClock) {
+    connectScripted();
+    app->printRequested = 1;
+    app->pcPrintActive = 1;
+    sim->clearTranscript();
+    say("Ready State", STATUS_READY);
+
+    ASSERT_TRUE(sim->waitForHostCommand("W999", 2s));
+    EXPECT_EQ(app->printRequested, 0);
+    EXPECT_EQ(app->pcPrintActive, 0);
+    EXPECT_EQ(app->shownProgress, 100);
+    auto m = host.messages();
+    EXPECT_TRUE(inOrder(m, {"WM_CLOSE", "UM_RESET_PAUSE", "UM_CLEAR_MODELS", "UM_CLOSE_PREHEAT",
+                            "UM_PRINT_CLOCK_STOP"}));
+}
+
+// A whole job from the PC: heating, the stream from result.gcode, printing,
+// progress, completion and the return to ready.
+TEST_F(PrinterSessionTest, PrintFromThePcRunsFromHeatingToReady) {
+    connectScripted();
+    say("Ready State", STATUS_READY);
+    app->printRequested = 1;
+    app->jobList = {"result.pexa"};
+    const fs::path gcode = writeGcode(40);
+    host.clear();
+
+    say("Heating State", STATUS_HEATING);
+    EXPECT_TRUE(host.sawMessage("UM_SHOW_PREHEAT"));
+    EXPECT_TRUE(host.stayAwake);
+    EXPECT_EQ(host.texts().back(), "Preheating...");
+    EXPECT_EQ(app->printerIdle, 0);
+
+    say("Heater Ready", STATUS_HEATER_READY);
+    EXPECT_TRUE(host.sawMessage("UM_CLOSE_PREHEAT"));
+    EXPECT_EQ(host.texts().back(), "Preheating is complete.");
+    EXPECT_FALSE(fs::exists(gcode)) << "the driver holds the job; the file goes";
+    ASSERT_TRUE(sim->waitForStreamLines(40, 5s));
+    EXPECT_EQ(sim->streamLines().front(), "G1 X0 Y0 E0");
+
+    say("PC Printing State", STATUS_PC_PRINTING);
+    EXPECT_EQ(host.texts().back(), "Printing from the PC.");
+    EXPECT_EQ(app->pcPrintActive, 1);
+
+    say("45.0", STATUS_PROGRESS);
+    EXPECT_EQ(host.texts().back(), "Output in progress... Progress : 45%");
+
+    host.clear();
+    say("100.0", STATUS_PROGRESS);
+    auto texts = host.texts();
+    EXPECT_TRUE(inOrder(texts, {"Output in progress... Progress : 100%", "Printing complete."}));
+    EXPECT_TRUE(inOrder(host.messages(), {"UM_CLEAR_MODELS", "UM_PRINT_CLOCK_STOP"}));
+    EXPECT_TRUE(app->jobList.empty());
+    EXPECT_EQ(app->printRequested, 0);
+    EXPECT_EQ(app->pcPrintActive, 0);
+
+    sim->clearTranscript();
+    say("Ready State", STATUS_READY);
+    ASSERT_TRUE(sim->waitForHostCommand("W999", 2s));
+    EXPECT_EQ(host.texts().back(), "Ready to print.");
+    EXPECT_FALSE(host.stayAwake);
+    EXPECT_EQ(app->printerIdle, 1);
+}
+
+TEST_F(PrinterSessionTest, MissingGcodeAtHeaterReadyStartsNoStream) {
+    connectScripted();
+    say("Heater Ready", STATUS_HEATER_READY);
+    EXPECT_EQ(host.texts().back(), "Preheating is complete.");
+    EXPECT_EQ(app->driver.streaming.load(), 0);
+    EXPECT_FALSE(sim->waitForStreamLines(1, 200ms));
+}
+
+TEST_F(PrinterSessionTest, CompletionByTheEndReplyClearsARequestedJob) {
+    connectScripted();
+    say("PC Printing State", STATUS_PC_PRINTING);
+    app->printRequested = 1;
+    host.clear();
+    say("P_mode_E", STATUS_P_MODE_E);
+    EXPECT_TRUE(inOrder(host.texts(), {"Output in progress... Progress : 100%", "Printing complete.",
+                                       "Printing complete."}));
+    EXPECT_TRUE(inOrder(host.messages(), {"UM_CLEAR_MODELS", "UM_PRINT_CLOCK_STOP"}));
+    EXPECT_EQ(app->pcPrintActive, 0);
+    EXPECT_FALSE(host.stayAwake);
+}
+
+TEST_F(PrinterSessionTest, PrintingStopCancelsTheJob) {
+    connectScripted();
+    say("Heating State", STATUS_HEATING);
+    say("PC Printing State", STATUS_PC_PRINTING);
+    app->printRequested = 1;
+    app->calibStep = 3;
+    app->jobStarted = 1;
+    host.clear();
+    say("Printing Stop", STATUS_PRINTING_STOP);
+
+    EXPECT_EQ(host.texts().back(), "Printing canceled.");
+    EXPECT_TRUE(inOrder(host.messages(), {"UM_CLOSE_PREHEAT", "UM_RESET_PAUSE", "UM_CLEAR_MODELS"}));
+    EXPECT_EQ(app->printRequested, 0);
+    EXPECT_EQ(app->pcPrintActive, 0);
+    EXPECT_EQ(app->calibStep, 0);
+    EXPECT_EQ(app->jobStarted, 0);
+    EXPECT_EQ(app->driver.streaming.load(), 0);
+    EXPECT_FALSE(host.stayAwake);
+}
+
+// The door opening during a print from the PC stops the stream only in
+// safe mode; otherwise the printer carries on and nothing is said.
+TEST_F(PrinterSessionTest, DoorOpenDuringAPcPrintCancelsOnlyInSafeMode) {
+    struct Case {
+        const char* safemode;
+        bool cancelled;
+    };
+    for (const Case c : {Case{"1", true}, Case{"0", false}}) {
+        SCOPED_TRACE(std::string("safemode ") + c.safemode);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(WriteProfileValue("Profile", "safemode", c.safemode));
+        connectScripted();
+        writeGcode(3000);  // long enough to still stream when the door opens
+        say("Heater Ready", STATUS_HEATER_READY);
+        ASSERT_TRUE(sim->waitForStreamLines(5, 5s));
+        say("PC Printing State", STATUS_PC_PRINTING);
+        ASSERT_EQ(app->driver.streaming.load(), 1);
+        host.clear();
+
+        say("Door Open State", STATUS_DOOR_OPEN);
+        EXPECT_EQ(app->pcPrintActive, 0);
+        if (c.cancelled) {
+            EXPECT_EQ(app->driver.streaming.load(), 0);
+            EXPECT_EQ(host.texts(), std::vector<std::string>{"Printing canceled."});
+        } else {
+            EXPECT_EQ(app->driver.streaming.load(), 1);
+            EXPECT_TRUE(host.texts().empty());
+        }
+    }
+}
+
+TEST_F(PrinterSessionTest, DoorOpenAfterAPrintRequestSendsTheEndCodeOnce) {
+    connectScripted();
+    app->sendW103OnStart = 1;
+    sim->clearTranscript();
+    say("Door Open State", STATUS_DOOR_OPEN);
+    ASSERT_TRUE(sim->waitForHostCommand("W103", 2s));
+    EXPECT_EQ(app->sendW103OnStart, 0);
+    EXPECT_TRUE(host.texts().empty());
+    // The door stays open: the next tick acts again, now with the door text.
+    app->printerPoll();
+    EXPECT_EQ(host.texts().back(), "The front door is open.");
+    EXPECT_EQ(std::count(commands().begin(), commands().end(), "W103"), 1);
+}
+
+// A status is acted on once, except progress and the open door, which are
+// handled on every tick while they last.
+TEST_F(PrinterSessionTest, RepeatedStatusIsActedOnOnceExceptProgressAndDoor) {
+    struct Case {
+        const char* line;
+        std::uint8_t status;
+        std::size_t textsAfterTwoTicks;
+    };
+    connectScripted();
+    for (const Case c : {Case{"Sleep State", STATUS_SLEEP, 1}, Case{"Error State", STATUS_ERROR, 1},
+                         Case{"37.0", STATUS_PROGRESS, 2}, Case{"Door Open State", STATUS_DOOR_OPEN, 2}}) {
+        SCOPED_TRACE(c.line);
+        say("Ready State", STATUS_READY);
+        host.clear();
+        say(c.line, c.status);
+        app->printerPoll();
+        EXPECT_EQ(host.texts().size(), c.textsAfterTwoTicks);
+    }
+}
+
+TEST_F(PrinterSessionTest, UnpluggingMidPrintReportsTheCancelledPrint) {
+    connectScripted();
+    say("PC Printing State", STATUS_PC_PRINTING);
+    say("12.0", STATUS_PROGRESS);
+    app->shownProgress = 12;  // the status panel drew the bar
+    app->printRequested = 1;
+    uiFlags.confirmDialogOpen = 1;
+    host.clear();
+
+    sim->unplug();
+    app->printerPoll();
+    EXPECT_EQ(host.texts(), (std::vector<std::string>{"The Printer is not connected.", "Printing canceled."}));
+    EXPECT_TRUE(inOrder(host.messages(), {"UM_RESET_PAUSE", "UM_CLOSE_PREHEAT", "UM_SETTINGS_CLOSED"}));
+    EXPECT_FALSE(app->connected());
+    EXPECT_EQ(app->pcPrintActive, 0);
+    EXPECT_EQ(app->printRequested, 0);
+    EXPECT_EQ(app->shownProgress, 100);
+
+    // Still gone: only the connection text; no second cancellation.
+    host.clear();
+    app->printerPoll();
+    EXPECT_EQ(host.texts(), std::vector<std::string>{"The Printer is not connected."});
+
+    // Plugged in again: the next tick connects afresh.
+    sim->plug();
+    sim->clearTranscript();
+    app->printerPoll();
+    EXPECT_TRUE(app->connected());
+    EXPECT_TRUE(sim->waitForHostCommand("W999", 2s));
+}
+
+TEST_F(PrinterSessionTest, UnpluggingWhenIdleOnlySaysNotConnected) {
+    connectScripted();
+    say("Ready State", STATUS_READY);
+    host.clear();
+    sim->unplug();
+    app->printerPoll();
+    EXPECT_EQ(host.texts(), std::vector<std::string>{"The Printer is not connected."});
+    EXPECT_EQ(app->printerIdle, 0);
+}
+
+TEST_F(PrinterSessionTest, DisabledPollOnlyDrainsTheQueue) {
+    app->pollEnabled = 0;
+    sim->clearTranscript();
+    app->printerPoll();
+    EXPECT_FALSE(app->connected());
+    EXPECT_TRUE(host.events().empty());
+    EXPECT_FALSE(sim->waitForHostCommand("W999", 200ms));
+}
+
+// Version and filament replies compose the notices the print dialogs show.
+TEST_F(PrinterSessionTest, VersionAndFilamentNotices) {
+    struct Case {
+        const char* line;
+        std::uint8_t status;
+        int detailWanted;
+        int versionMatch;
+        const char* versionNotice;
+        const char* firmwareNotice;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Version Guaranteed", STATUS_VERSION_GUARANTEED, 0, 1,
+         "In this version, the software and firmware are compatible.", "", "UM_SEND_MATERIAL"},
+        {"Version Guaranteed", STATUS_VERSION_GUARANTEED, 1, 1, "Use the FW 3.7 version.",
+         "The firmware versions do not match.", "UM_SEND_MATERIAL"},
+        {"Required:2.0.3", STATUS_REQUIRED, 0, 0, "Use the SW 2.0.3 version.", "", "UM_SEND_MATERIAL"},
+        {"Required:2.0.3", STATUS_REQUIRED, 1, 0, "Use the FW 3.7 version.", "", "UM_SEND_MATERIAL"},
+        {"Version Failed", STATUS_VERSION_FAILED, 1, 0, "Use the FW 3.7 version.",
+         "The firmware versions do not match.", "UM_SEND_MATERIAL"},
+    };
+    connectScripted();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " detail " + std::to_string(c.detailWanted));
+        say("Ready State", STATUS_READY);
+        host.clear();
+        app->versionDetailWanted = c.detailWanted;
+        app->versionNoticeText.clear();
+        app->firmwareNoticeText.clear();
+        say(c.line, c.status);
+        EXPECT_EQ(app->versionMatch, c.versionMatch);
+        EXPECT_EQ(app->versionNoticeText, c.versionNotice);
+        EXPECT_EQ(app->firmwareNoticeText, c.firmwareNotice);
+        EXPECT_EQ(host.messages(), std::vector<std::string>{c.message});
+    }
+    // "Version Failed" names the software version the printer asked for last.
+    say("Ready State", STATUS_READY);
+    app->versionDetailWanted = 0;
+    say("Version Failed", STATUS_VERSION_FAILED);
+    EXPECT_EQ(app->softwareRequiredShown, "2.0.3");
+    EXPECT_EQ(app->versionNoticeText, "Use the SW 2.0.3 version.");
+
+    struct Filament {
+        const char* line;
+        std::uint8_t status;
+        int match;
+        const char* notice;
+    };
+    for (const Filament f : {Filament{"Filament Guaranteed", STATUS_FILAMENT_GUARANTEED, 1, "The filament match."},
+                             Filament{"Filament Failed", STATUS_FILAMENT_FAILED, 0, "The filament do not match."}}) {
+        SCOPED_TRACE(f.line);
+        say("Ready State", STATUS_READY);
+        host.clear();
+        say(f.line, f.status);
+        EXPECT_EQ(app->filamentMatch, f.match);
+        EXPECT_EQ(app->filamentNoticeText, f.notice);
+        EXPECT_EQ(host.messages(), std::vector<std::string>{"UM_OPEN_PRINT_CONFIRM"});
+    }
+}
+
+TEST_F(PrinterSessionTest, FilamentLoadFromThePcEndsWithTheDoneCode) {
+    connectScripted();
+    say("L_mode_S", STATUS_L_MODE_S);
+    EXPECT_EQ(app->loadRequested, 1);
+    EXPECT_EQ(app->pcPrintActive, 1);
+    EXPECT_EQ(host.texts().back(), "Loading the filament...");
+    say("L_EMotor_S", STATUS_L_EMOTOR_S);
+    EXPECT_EQ(host.texts().back(), "Inject the filament.");
+    sim->clearTranscript();
+    say("L_mode_E", STATUS_L_MODE_E);
+    EXPECT_TRUE(sim->waitForHostCommand("W803", 2s));
+    EXPECT_EQ(host.texts().back(), "The Filament has been loaded.");
+    EXPECT_EQ(app->loadRequested, 0);
+    EXPECT_EQ(app->pcPrintActive, 0);
+}
+
+TEST_F(PrinterSessionTest, CalibrationRepliesDriveThePrinterButtons) {
+    connectScripted();
+    say("Z_mode_S", STATUS_Z_MODE_S);
+    EXPECT_TRUE(inOrder(host.messages(), {"UM_PRINTER_BUSY", "UM_SHOW_CALIBRATION"}));
+    EXPECT_EQ(host.texts().back(), "Manual Calibration");
+    host.clear();
+    say("Z_mode_E", STATUS_Z_MODE_E);
+    EXPECT_EQ(host.messages(), std::vector<std::string>{"UM_PRINTER_READY"});
+    EXPECT_EQ(app->printerIdle, 1);
+    uiFlags.calibrationDialogOpen = 1;
+    sim->clearTranscript();
+    say("MZ_mode_E", STATUS_MZ_MODE_E);
+    EXPECT_TRUE(sim->waitForHostCommand("W993", 2s));
+    EXPECT_EQ(uiFlags.calibrationDialogOpen, 0);
+}

@@ -1,0 +1,159 @@
+// The main frame and view on a real (virtual) display.
+#include "app/printer/CtolkaApp.h"
+#include "app/printer/QtSessionHost.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/CtolkaView.h"
+#include "app/ui/ScriptedPrompt.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTimer>
+
+#include <thread>
+
+namespace {
+
+QApplication& qtApp() {
+    static int argc = 1;
+    static char name[] = "ui_gui_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qtApp();
+        uiFlags = UiStateFlags{};
+        session = std::make_unique<CtolkaApp>(host);
+        frame = std::make_unique<CMainFrame>(*session, prompt);
+        host.setFrame(frame.get());
+        frame->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        host.setFrame(nullptr);
+        frame.reset();
+        session.reset();
+    }
+
+    ScriptedPrompt prompt;
+    QtSessionHost host;
+    std::unique_ptr<CtolkaApp> session;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, FrameHasTheStatusPanesAndNoMenu) {
+    EXPECT_EQ(frame->minimumSize(), QSize(840, 630));
+    EXPECT_GE(frame->width(), 840);
+    EXPECT_EQ(frame->menuWidget(), nullptr);
+    EXPECT_EQ(frame->windowTitle(), "Pexa");
+    QStringList panes;
+    for (QLabel* label : frame->statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        panes << label->text();
+    EXPECT_TRUE(panes.contains("CAP"));
+    EXPECT_TRUE(panes.contains("NUM"));
+    EXPECT_TRUE(panes.contains("SCRL"));
+    EXPECT_EQ(frame->centralWidget(), frame->view());
+    EXPECT_NE(frame->view()->sceneLayout(), nullptr);
+}
+
+// The status text goes to the frame; the view's message of the same number
+// never touches the status bar.
+TEST_F(MainWindowTest, StatusTextReachesTheTextPane) {
+    ShowStatusText("The printer is connected.");
+    EXPECT_EQ(frame->statusText(), "The printer is connected.");
+    EXPECT_EQ(frame->view()->sendMessage(UM_CALIBRATION_STEP, 0, 0), 0);
+    EXPECT_EQ(frame->statusText(), "The printer is connected.");
+    frame.reset();
+    host.setFrame(nullptr);
+    ShowStatusText("after the window");  // no main window: nothing happens
+    EXPECT_EQ(mainWindow(), nullptr);
+}
+
+TEST_F(MainWindowTest, ClosingAsksAndStaysOnNo) {
+    QSignalSpy done(frame.get(), &CMainFrame::shutDownComplete);
+    prompt.answers.push_back(PromptAnswer::No);
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(done.count(), 0);
+    ASSERT_EQ(prompt.messages(), std::vector<std::string>{"Do you want to exit?"});
+
+    prompt.answers.push_back(PromptAnswer::Yes);
+    frame->close();
+    EXPECT_EQ(done.count(), 1);
+    EXPECT_EQ(session->exiting, 1);
+    EXPECT_EQ(session->replyWaitCount.load(), 9999);
+    EXPECT_TRUE(frame->close()) << "after shut-down the frame closes without asking again";
+    EXPECT_EQ(prompt.asked.size(), 2u);
+}
+
+TEST_F(MainWindowTest, ReplyWaitKeepsTheWindowResponsive) {
+    int ticks = 0;
+    QTimer other;
+    QObject::connect(&other, &QTimer::timeout, [&] {
+        ++ticks;
+        ShowStatusText("tick " + std::to_string(ticks));
+        if (ticks == 6) session->replyWaitCount = 9999;  // e.g. the dialog was closed
+    });
+    other.start(40);
+    session->driver.setComReply();
+    QElapsedTimer clock;
+    clock.start();
+    session->waitForComReply(static_cast<std::int8_t>(STATUS_Z_MODE_MTR_STOP));
+    EXPECT_EQ(ticks, 6);
+    EXPECT_EQ(frame->statusText(), "tick 6");
+    EXPECT_LT(clock.elapsed(), 2000) << "the abandon ended the wait at once";
+}
+
+// The heater-ready callback runs on the driver's reader thread; the view
+// handles its message later, on its own thread.
+TEST_F(MainWindowTest, WorkerMessageIsHandledOnTheUiThread) {
+    CtolkaView* view = frame->view();
+    view->sendMessage(UM_SHOW_PREHEAT);
+    ASSERT_TRUE(view->preheatShown());
+    std::thread reader([&] { host.postToViewFromWorker(UM_CLOSE_PREHEAT); });
+    reader.join();
+    EXPECT_TRUE(view->preheatShown());
+    QApplication::processEvents();
+    EXPECT_FALSE(view->preheatShown());
+}
+
+TEST_F(MainWindowTest, ViewMessagesSettleFlagsAndClock) {
+    CtolkaView* view = frame->view();
+    uiFlags.confirmDialogOpen = 1;
+    uiFlags.openInProgress = 1;
+    session->zCalibStarted = 1;
+    view->sendMessage(WM_CLOSE);
+    EXPECT_EQ(uiFlags.confirmDialogOpen, 0);
+    EXPECT_EQ(uiFlags.openInProgress, 0);
+    EXPECT_EQ(session->zCalibStarted, 0);
+
+    uiFlags.printPaused = 1;
+    view->sendMessage(UM_RESET_PAUSE);
+    EXPECT_EQ(uiFlags.printPaused, 0);
+
+    view->sendMessage(UM_PRINT_CLOCK_START);
+    EXPECT_EQ(uiFlags.printClockRunning, 1);
+    view->sendMessage(UM_PRINT_CLOCK_STOP);
+    EXPECT_EQ(uiFlags.printClockRunning, 0);
+    EXPECT_EQ(view->printClock().printTimeText(), "00:00");
+
+    view->sendMessage(UM_START_VERSION_TIMER);
+    EXPECT_TRUE(view->versionTimerActive());
+
+    session->printerIdle = 0;
+    view->sendMessage(UM_PRINTER_READY);
+    EXPECT_EQ(session->printerIdle, 1);
+    EXPECT_EQ(frame->statusText(), "Ready to print.");
+    view->sendMessage(UM_PRINTER_BUSY);
+    EXPECT_EQ(session->printerIdle, 0);
+}
