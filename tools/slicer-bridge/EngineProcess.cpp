@@ -52,9 +52,13 @@ std::string lastLines(const std::string& path, int lines) {
     std::streamoff from = size > 8192 ? size - 8192 : 0;
     in.seekg(from);
     std::string tail((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::size_t pos = tail.size();
-    if (pos && tail[pos - 1] == '\n') --pos;
-    for (int n = 0; n < lines && pos != std::string::npos && pos > 0; ++n)
-        pos = tail.rfind('\n', pos - 1);
-    return pos == std::string::npos ? tail : tail.substr(pos + 1);
+    while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r')) tail.pop_back();
+    std::size_t start = tail.size();
+    for (int n = 0; n < lines && start > 0; ++n) {
+        std::size_t nl = tail.rfind('\n', start - 1);
+        start = nl == std::string::npos ? 0 : nl;
+        if (nl == std::string::npos) break;
+    }
+    if (start < tail.size() && tail[start] == '\n') ++start;
+    return tail.substr(start);
 }
