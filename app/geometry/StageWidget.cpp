@@ -17,6 +17,8 @@
 
 #include <GL/gl.h>
 
+#include <filesystem>
+
 namespace {
 
 // A pending edit of a model not yet taken into its workMesh: the first
@@ -34,17 +36,9 @@ bool placedDiffersFromWork(const ModelEntry& m) {
 
 }  // namespace
 
-StageWidget::StageWidget(SceneState& scene, UndoHistory& history, UserPrompt& prompt, QWidget* parent)
-    : QOpenGLWidget(parent), scene_(scene), history_(history), prompt_(prompt) {
-    inchGrid_ = ReadProfileValue("Profile", "metric") != "0";
-    setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(200, 200);
-}
+namespace {
 
-StageWidget::~StageWidget() = default;
-
-void StageWidget::setDefaultSurfaceFormat() {
+QSurfaceFormat stageSurfaceFormat() {
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setVersion(2, 1);
@@ -56,7 +50,27 @@ void StageWidget::setDefaultSurfaceFormat() {
     format.setDepthBufferSize(24);
     format.setStencilBufferSize(0);
     format.setSamples(0);
-    QSurfaceFormat::setDefaultFormat(format);
+    return format;
+}
+
+}  // namespace
+
+StageWidget::StageWidget(SceneState& scene, UndoHistory& history, UserPrompt& prompt, QWidget* parent)
+    : QOpenGLWidget(parent), scene_(scene), history_(history), prompt_(prompt) {
+    // Also set here, so the widget gets its context even when the
+    // application did not set the default format first.
+    setFormat(stageSurfaceFormat());
+    inchGrid_ = ReadProfileValue("Profile", "metric") != "0";
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(200, 200);
+}
+
+StageWidget::~StageWidget() = default;
+
+
+void StageWidget::setDefaultSurfaceFormat() {
+    QSurfaceFormat::setDefaultFormat(stageSurfaceFormat());
 }
 
 void StageWidget::setInchGrid(bool inches) {
@@ -83,8 +97,14 @@ void StageWidget::resizeGL(int width, int height) {
     if (!fixedMeshesLoaded_) {
         fixedMeshesLoaded_ = true;
         if (scene_.stageEntry.sourceMesh.facets.empty()) {
+            // Beside the program first, then in the folder it was started from.
             StlFile file;
-            if (!loadFixedMeshes(scene_, file) && onFixedMeshesMissing) onFixedMeshesMissing();
+            const std::array<Mesh*, 4> targets{&scene_.stageEntry.sourceMesh, &scene_.xAxisEntry.sourceMesh,
+                                               &scene_.yAxisEntry.sourceMesh, &scene_.zAxisEntry.sourceMesh};
+            std::error_code ec;
+            const bool loaded = loadFixedMeshes(scene_, file) ||
+                                loadFixedMeshes(targets, file, std::filesystem::current_path(ec));
+            if (!loaded && onFixedMeshesMissing) onFixedMeshesMissing();
         }
     }
 }

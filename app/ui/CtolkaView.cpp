@@ -1,6 +1,10 @@
 #include "app/ui/CtolkaView.h"
 
 #include "app/controls/LoadingDialog.h"
+#include "app/geometry/SceneOperations.h"
+#include "app/geometry/StageWidget.h"
+#include "app/prepare/OpenModelFlow.h"
+#include "app/prepare/QtOpenFlowHost.h"
 #include "app/prepare/Profile.h"
 #include "app/printer/CtolkaApp.h"
 #include "app/ui/FirmwareVersionCheck.h"
@@ -11,6 +15,8 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -36,6 +42,28 @@ CtolkaView::CtolkaView(CtolkaApp& app, UserPrompt& prompt, QWidget* parent)
     sceneLayout_ = new QVBoxLayout(sceneArea_);
     sceneLayout_->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(sceneArea_, 1);
+
+    // The 3D stage fills the scene area; the loading dialog shows the
+    // readers' progress while models open.
+    stage_ = new StageWidget(scene_, history_, prompt_, sceneArea_);
+    sceneLayout_->addWidget(stage_);
+    stage_->onButtonPress = [this] {
+        if (static_cast<std::uint8_t>(app_.lastStatus) == STATUS_SLEEP)
+            app_.driver.injectHostCmd(vendel::CMD_WAKE);
+    };
+    loading_ = new pexaLoadingDialog(this);
+    scene_.progressDialog = loading_;
+    openHost_ = std::make_unique<QtOpenFlowHost>(*this, *stage_, *loading_);
+    openFlow_ = std::make_unique<OpenModelFlow>(scene_, history_, stlFile_, prompt_, *openHost_);
+    const auto addShortcut = [this](const QKeySequence& keys, void (CtolkaView::*command)()) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, command);
+    };
+    addShortcut(QKeySequence::Open, &CtolkaView::openModels);
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), &CtolkaView::undo);
+    addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), &CtolkaView::redo);
+    addShortcut(QKeySequence(Qt::Key_Delete), &CtolkaView::deleteSelected);
 
     // Version check every 5 s until the printer's version is known.
     versionTimer_.setInterval(5000);
@@ -160,7 +188,35 @@ void CtolkaView::closePreheat() {
 
 void CtolkaView::clearModels() {
     scene_.models.clear();
+    if (stage_) stage_->update();
     update();
+}
+
+void CtolkaView::openModels() {
+    if (!scene_.models.empty())
+        prompt_.ask(uiText(PEXA_TEXT("If you open multiple models, default value is the status of the "
+                                     "last model which has been opend.")),
+                    PromptButtons::Ok);
+    openFlow_->OpenModelFiles();
+}
+
+void CtolkaView::undo() {
+    if (history_.undo(scene_, uiFlags.editDialogOpen) == HistoryStep::Moved)
+        stage_->setModelSelected(false);
+    stage_->update();
+}
+
+void CtolkaView::redo() {
+    if (history_.redo(scene_, uiFlags.editDialogOpen) == HistoryStep::Moved)
+        stage_->setModelSelected(false);
+    stage_->update();
+}
+
+void CtolkaView::deleteSelected() {
+    if (!deleteSelectedModels(scene_, history_, uiFlags.editDialogOpen)) return;
+    stage_->setModelSelected(false);
+    stage_->update();
+    ShowStatusText(uiText(PEXA_TEXT("Deleted.")));
 }
 
 void CtolkaView::settingsClosed(std::uintptr_t how) {
@@ -207,5 +263,5 @@ void CtolkaView::openStartupFile() {
                     PromptButtons::Ok, PromptIcon::Warning);
         return;
     }
-    // The model open flow takes the file from here once it is wired in.
+    openFlow_->OpenModelFromPath(path);
 }

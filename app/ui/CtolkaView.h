@@ -4,6 +4,8 @@
 #pragma once
 
 #include "app/geometry/SceneState.h"
+#include "app/geometry/StlFile.h"
+#include "app/geometry/UndoHistory.h"
 #include "app/ui/PrintClock.h"
 #include "app/ui/WindowMessages.h"
 
@@ -11,10 +13,15 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 class CtolkaApp;
 class UserPrompt;
 class QVBoxLayout;
 class pexaLoadingDialog;
+class StageWidget;
+class OpenModelFlow;
+class QtOpenFlowHost;
 
 class CtolkaView : public QWidget, public MessageTarget {
     Q_OBJECT
@@ -32,6 +39,15 @@ public:
     QVBoxLayout* sceneLayout() const { return sceneLayout_; }
 
     SceneState& scene() { return scene_; }
+    UndoHistory& history() { return history_; }
+    StageWidget* stageWidget() const { return stage_; }
+
+    // Model commands of the 3D view: Open (Ctrl+O), Undo (Ctrl+Z), Redo
+    // (Ctrl+Y) and Delete.
+    void openModels();
+    void undo();
+    void redo();
+    void deleteSelected();
     CtolkaApp& app() { return app_; }
     UserPrompt& prompt() { return prompt_; }
     const PrintClock& printClock() const { return printClock_; }
@@ -50,6 +66,12 @@ private:
     CtolkaApp& app_;
     UserPrompt& prompt_;
     SceneState scene_;
+    UndoHistory history_;
+    StlFile stlFile_;
+    StageWidget* stage_ = nullptr;
+    pexaLoadingDialog* loading_ = nullptr;
+    std::unique_ptr<QtOpenFlowHost> openHost_;
+    std::unique_ptr<OpenModelFlow> openFlow_;
     QWidget* sceneArea_ = nullptr;
     QVBoxLayout* sceneLayout_ = nullptr;
     QPointer<pexaLoadingDialog> preheat_;
