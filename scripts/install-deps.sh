@@ -13,6 +13,8 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   # the slicer engine behind our slicer bridge; admesh checks written STL files
   cura-engine admesh
+  # STL fuzzing (scripts/fuzz-stl.sh) and regenerating res/ meshes
+  clang libclang-rt-14-dev python3
 )
 
 missing=()
