@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/geometry/MeshOperations.h"
+#include "app/prepare/JobFeedback.h"
 #include "app/geometry/SceneState.h"
 #include "app/prepare/Profile.h"
 
@@ -13,7 +14,9 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 class PrepareTestEnv : public ::testing::Test {
 protected:
@@ -68,3 +71,32 @@ inline Mesh cubeMesh(float size = 20) {
     addBox(mesh, -size / 2, -size / 2, 0, size / 2, size / 2, size);
     return mesh;
 }
+
+// A stand-in slicer: a shell script named CuraEngine in `folder`. The
+// variable $out holds the path after -o.
+inline void installFakeSlicer(const std::filesystem::path& folder, const std::string& body) {
+    std::filesystem::create_directories(folder);
+    const auto path = folder / "CuraEngine";
+    std::ofstream(path, std::ios::binary)
+        << "#!/bin/sh\nout=\nfor a in \"$@\"; do [ \"$prev\" = -o ] && out=$a; prev=$a; done\n" << body;
+    ::chmod(path.c_str(), 0755);
+}
+
+// Records what a flow shows in its loading dialog; pauses take no time.
+class RecordingFeedback : public JobFeedback {
+public:
+    std::vector<int> positions;
+    std::vector<std::string> texts;
+    std::vector<long long> pausesMs;
+    int shows = 0, closes = 0;
+
+    void setRange(int, int) override {}
+    void setPosition(int position) override { positions.push_back(position); }
+    void showLoading(const std::string& text) override {
+        ++shows;
+        texts.push_back(text);
+    }
+    void setLoadingText(const std::string& text) override { texts.push_back(text); }
+    void closeLoading() override { ++closes; }
+    void pause(std::chrono::milliseconds d) override { pausesMs.push_back(d.count()); }
+};

@@ -193,20 +193,14 @@ protected:
         ::setenv("PATH", savedPath.c_str(), 1);
         PrepareTestEnv::TearDown();
     }
-    void installSlicer(const std::string& script) {
-        const auto path = programs / "CuraEngine";
-        writeAll(path, "#!/bin/sh\n" + script);
-        ::chmod(path.c_str(), 0755);
-    }
+    void installSlicer(const std::string& script) { installFakeSlicer(programs, script); }
     ScriptedPrompt prompt;
     kvSliceManager slicer;
     std::filesystem::path programs;
     std::string savedPath;
 };
 
-const char* kWritesGcode =
-    "out=\nwhile [ $# -gt 0 ]; do [ \"$1\" = -o ] && out=$2; shift; done\n"
-    "printf 'G1 X1\\nG1 X2\\n' > \"$out\"\n";
+const char* kWritesGcode = "printf 'G1 X1\\nG1 X2\\n' > \"$out\"\n";
 
 TEST_F(RunSlicerTest, WritesTheJobFileFromTheSlicerOutput) {
     installSlicer(kWritesGcode);
