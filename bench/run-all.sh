@@ -13,5 +13,6 @@ run() {
 # Benchmarks, one line each: run "$bin/<program>" [args]   (GUI ones: run xvfb-run -a "$bin/<program>")
 run "$bin/stl_binary_load"
 run "$bin/stl_ascii_load"
+run "$bin/undo_memory"
 
 exit "$status"

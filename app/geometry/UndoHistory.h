@@ -2,6 +2,12 @@
 // index names the snapshot the current scene equals. Snapshots behind the
 // index are kept when a new one is pushed (a new action after undos goes
 // behind them, and later undos walk back through them).
+//
+// Each snapshot is a value: nothing done to the scene later changes it.
+// To keep large models affordable, a snapshot shares every mesh that did
+// not change, and a placed mesh that is an exact translation of the one
+// before it (a move) is kept as that translation and rebuilt bit for bit
+// when needed.
 #pragma once
 
 #include "app/geometry/SceneState.h"
@@ -34,7 +40,8 @@ public:
     std::size_t size() const { return snapshots_.size(); }
     bool empty() const { return snapshots_.empty(); }
     std::size_t historyIndex() const { return historyIndex_; }
-    const SceneState& snapshot(std::size_t i) const { return snapshots_[i]; }
+    // Snapshot i as it was pushed (without a progress sink).
+    SceneState snapshot(std::size_t i) const;
 
     // Sum of fileSize over every model of every snapshot (the open flow's
     // memory check).
@@ -43,6 +50,22 @@ public:
     void clear();
 
 private:
-    std::vector<SceneState> snapshots_;
+    // How a snapshot's placedMesh facets are rebuilt when not kept.
+    struct PlacedRecipe {
+        enum Kind : std::uint8_t { Kept, FromSource, FromPrevious } kind = Kept;
+        Vec3f offset{0, 0, 0};          // added to every vertex
+        std::size_t previousModel = 0;  // model index in the snapshot before
+        bool workIsPlaced = false;      // workMesh had the same facets
+    };
+    struct Stored {
+        SceneState scene;  // rebuilt meshes have empty facets here
+        std::vector<PlacedRecipe> recipes;  // one per model
+    };
+
+    FacetArray placedFacets(std::size_t snapshotIndex, std::size_t model) const;
+    SceneState rebuild(std::size_t snapshotIndex) const;
+    void keepWhole(std::size_t snapshotIndex);
+
+    std::vector<Stored> snapshots_;
     std::size_t historyIndex_ = 0;
 };

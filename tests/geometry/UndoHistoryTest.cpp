@@ -142,3 +142,55 @@ TEST(UndoHistory, TotalLoadedBytesCountsEverySnapshot) {
     EXPECT_EQ(history.totalLoadedBytes(), 0u);
     EXPECT_EQ(history.historyIndex(), 0u);
 }
+
+TEST(UndoHistory, EverySnapshotComesBackBitForBit) {
+    // Irregular coordinates, so that moves round differently at every vertex.
+    Mesh odd;
+    unsigned seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1 << 24) * 37.3f - 3.1f;
+    };
+    for (int i = 0; i < 500; ++i)
+        odd.facets.edit().push_back({{next(), next(), next()}, {next(), next(), next()},
+                                     {next(), next(), next()}, {next(), next(), next()}});
+    SceneState scene;
+    scene.models.push_back(makeModelEntry(odd, L"/odd.stl", 1));
+    scenetest::addBoxModel(scene, {5, 5, 5}, {40, 0, 0});
+    UndoHistory history;
+    history.pushUndoSnapshot(scene);
+
+    // Moves by awkward amounts, a turn and a scale in between, more edits
+    // than the history keeps; remember each committed scene's facets.
+    std::vector<std::vector<StlFacet>> committed;
+    auto remember = [&] {
+        committed.emplace_back(scene.models[0].placedMesh.facets.begin(), scene.models[0].placedMesh.facets.end());
+    };
+    remember();
+    const float moves[] = {0.1f, -1e-3f, 33.3f, 0.7f, 0, 1e-7f, -12.25f, 5.5f};
+    for (int k = 0; k < 8; ++k) {
+        ModelEntry& m = scene.models[0];
+        if (k == 3) rotateMeshAboutZ(m.placedMesh, m.workMesh, 17);
+        else if (k == 5) scaleMesh(m.placedMesh, m.workMesh, 90, 110, 100);
+        else translateMesh(m.placedMesh, m.workMesh, moves[k], moves[7 - k], k == 6 ? 2.0f : 0.0f);
+        commitEdits(scene, history);
+        remember();
+    }
+    ASSERT_EQ(history.size(), 6u);
+    auto bits = [](const FacetArray& f) { return std::string(reinterpret_cast<const char*>(f.data()), f.size() * sizeof(StlFacet)); };
+    auto expected = [&](std::size_t k) {
+        return std::string(reinterpret_cast<const char*>(committed[k].data()), committed[k].size() * sizeof(StlFacet));
+    };
+    for (std::size_t i = 0; i < history.size(); ++i) {
+        SCOPED_TRACE(i);
+        const SceneState s = history.snapshot(i);
+        EXPECT_EQ(bits(s.models[0].placedMesh.facets), expected(committed.size() - 6 + i));
+        EXPECT_EQ(bits(s.models[0].workMesh.facets), expected(committed.size() - 6 + i));
+        EXPECT_EQ(bits(s.models[0].sourceMesh.facets), bits(odd.facets));
+    }
+    // Walking back through the history rebuilds the same scenes.
+    for (int i = 4; i >= 0; --i) {
+        ASSERT_EQ(history.undo(scene), HistoryStep::Moved);
+        EXPECT_EQ(bits(scene.models[0].placedMesh.facets), expected(committed.size() - 6 + static_cast<std::size_t>(i)));
+    }
+}
