@@ -34,6 +34,10 @@ const std::filesystem::path& scratch() {
                                                         : std::filesystem::temp_directory_path();
         auto path = base / ("pexa-stl-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(scratch(), ec);
+        });
         return path;
     }();
     return folder;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sys/stat.h>
 
 using namespace stltest;
@@ -214,5 +215,48 @@ TEST(StlFileTest, SceneFixedEntriesFromTheProgramFolder) {
         EXPECT_GT(entries[i]->sourceMesh.facets.size(), 0u);
         EXPECT_EQ(entries[i]->sourceMesh.colour, kFixedMeshes[i].colour);
         EXPECT_TRUE(entries[i]->placedMesh.facets.sharesStorageWith(entries[i]->sourceMesh.facets));
+    }
+}
+
+TEST(StlFileTest, ShippedMeshesHaveTheirShapes) {
+    struct Bounds {
+        Vec3f min, max;
+    };
+    auto boundsOf = [](const Mesh& mesh) {
+        Bounds b{mesh.facets[0].vertex1, mesh.facets[0].vertex1};
+        for (const StlFacet& f : mesh.facets)
+            for (const Vec3f* v : {&f.vertex1, &f.vertex2, &f.vertex3}) {
+                b.min = {std::min(b.min.x, v->x), std::min(b.min.y, v->y), std::min(b.min.z, v->z)};
+                b.max = {std::max(b.max.x, v->x), std::max(b.max.y, v->y), std::max(b.max.z, v->z)};
+            }
+        return b;
+    };
+    struct Case {
+        const char* file;
+        Vec3f min, max;  // expected within 0.01 mm
+    };
+    const std::vector<Case> cases = {
+        {"stage.stl", {-70, -70, -3}, {70, 70, 0}},  // 140 x 140 stage, top at z = 0
+        {"x_final.stl", {0, -2.4f, -2.4f}, {78, 2.4f, 2.4f}},
+        {"y_final.stl", {-2.4f, 0, -2.4f}, {2.4f, 78, 2.4f}},
+        {"z_final.stl", {-2.4f, -2.4f, 0}, {2.4f, 2.4f, 158}},
+        {"test.stl", {-12, -12, 0}, {12, 12, 18}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        StlFile file;
+        file.path = wide(std::filesystem::path(PEXA_SOURCE_DIR) / "res" / c.file);
+        ASSERT_TRUE(detectStlFormat(file)) << file.reason;
+        Mesh mesh;
+        ASSERT_TRUE(file.format == STL_FORMAT_ASCII ? parseAsciiStl(file, mesh)
+                                                    : parseBinaryStl(file, mesh, nullptr));
+        ASSERT_FALSE(mesh.facets.empty());
+        Bounds b = boundsOf(mesh);
+        EXPECT_NEAR(b.min.x, c.min.x, 0.01);
+        EXPECT_NEAR(b.min.y, c.min.y, 0.01);
+        EXPECT_NEAR(b.min.z, c.min.z, 0.01);
+        EXPECT_NEAR(b.max.x, c.max.x, 0.01);
+        EXPECT_NEAR(b.max.y, c.max.y, 0.01);
+        EXPECT_NEAR(b.max.z, c.max.z, 0.01);
     }
 }
