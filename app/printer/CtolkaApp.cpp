@@ -641,7 +641,8 @@ void CtolkaApp::waitForComReply(std::int8_t expected) {
             std::int64_t left = kRoundMs - (host.nowMs() - start);
             if (left <= 0) break;
             host.pumpMessagesFor(static_cast<int>(std::min<std::int64_t>(left, kSliceMs)));
-            if (replyWaitCount.load() >= replyWaitLimit || driver.getComReply() == expected) return;
+            // Past the limit only by an abandon; reaching it ends the round first.
+            if (replyWaitCount.load() > replyWaitLimit || driver.getComReply() == expected) return;
         }
         if (replyWaitCount.load() >= replyWaitLimit || driver.getComReply() == expected) return;
     }

@@ -75,11 +75,11 @@ TEST_F(PrinterSessionTest, PrintFromThePcRunsFromHeatingToReady) {
     EXPECT_EQ(host.texts().back(), "Printing from the PC.");
     EXPECT_EQ(app->pcPrintActive, 1);
 
-    say("45.0", STATUS_PROGRESS);
+    sayProgress("45.0", 45);
     EXPECT_EQ(host.texts().back(), "Output in progress... Progress : 45%");
 
     host.clear();
-    say("100.0", STATUS_PROGRESS);
+    sayProgress("100.0", 100);
     auto texts = host.texts();
     EXPECT_TRUE(inOrder(texts, {"Output in progress... Progress : 100%", "Printing complete."}));
     EXPECT_TRUE(inOrder(host.messages(), {"UM_CLEAR_MODELS", "UM_PRINT_CLOCK_STOP"}));
@@ -179,7 +179,8 @@ TEST_F(PrinterSessionTest, DoorOpenAfterAPrintRequestSendsTheEndCodeOnce) {
     // The door stays open: the next tick acts again, now with the door text.
     app->printerPoll();
     EXPECT_EQ(host.texts().back(), "The front door is open.");
-    EXPECT_EQ(std::count(commands().begin(), commands().end(), "W103"), 1);
+    const auto sent = commands();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "W103"), 1);
 }
 
 // A status is acted on once, except progress and the open door, which are

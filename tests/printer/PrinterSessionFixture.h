@@ -90,6 +90,14 @@ protected:
         app->printerPoll();
     }
 
+    // A progress line; the status stays the same, so wait for the number.
+    void sayProgress(const std::string& line, std::int32_t percent) {
+        sim->sendLine(line);
+        ASSERT_TRUE(waitFor([&] { return app->driver.getProgress() == percent; }))
+            << "progress " << percent << " never arrived";
+        app->printerPoll();
+    }
+
     template <class Pred>
     static bool waitFor(Pred pred, std::chrono::milliseconds timeout = 3s) {
         auto end = std::chrono::steady_clock::now() + timeout;

@@ -166,7 +166,8 @@ TEST_F(PrinterSessionTest, ResumeHandshakeThroughHeaterReady) {
     ASSERT_TRUE(sim->waitForStreamLines(20, 10s));
 
     app->driver.pauseDevice();
-    ASSERT_TRUE(waitFor([&] { return app->driver.paused.load() == 1; }, 10s)) << "never paused";
+    // The print thread has taken the pause once the printer got its codes.
+    ASSERT_TRUE(sim->waitForHostCommand("W100", 10s)) << "never paused";
     const std::size_t linesAtPause = sim->streamLines().size();
     sim->clearTranscript();
     host.clear();
