@@ -4,6 +4,7 @@
 #include "app/prepare/Profile.h"
 #include "app/ui/UserPrompt.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -93,6 +94,8 @@ PrintEstimate computePrintEstimate(const SceneState& scene, const EstimateSettin
     e.T += 120;
     e.M = e.T / 60;
 
+    // A report past the end must not count below zero and look like a broken model.
+    progress = std::min(progress, 100);
     if (progress > 0) {
         e.remainingMinutes = static_cast<double>(e.M - (e.M * progress) / 100);
         e.remainingWeight = e.W - progress * e.W / 100;

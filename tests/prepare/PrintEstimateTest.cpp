@@ -34,7 +34,8 @@ TEST(PrintEstimate, TenMillimetreCube) {
         const char* time;
         const char* weight;
     };
-    for (const Case& c : {Case{0, "  8", "  2"}, Case{50, "  4", "  1"}}) {
+    // A report past 100 % counts as the end, not as a broken model.
+    for (const Case& c : {Case{0, "  8", "  2"}, Case{50, "  4", "  1"}, Case{100, "0", "1"}, Case{150, "0", "1"}}) {
         SCOPED_TRACE(c.progress);
         const PrintEstimate e = computePrintEstimate(scene, EstimateSettings{}, c.progress);
         EXPECT_NEAR(e.V, 400, 1e-3);
