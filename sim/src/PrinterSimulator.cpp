@@ -268,11 +268,9 @@ struct PrinterSimulator::Impl {
         }
         if (n == 0) return;
         if (buffer[0] != TIOCPKT_DATA) {
-            // A flush notice: the host purged what it had not sent yet, so
-            // a line we hold the start of will never be finished.
+            // A flush notice: the host purged what it had not sent yet.
             if (buffer[0] & TIOCPKT_FLUSHWRITE) {
-                decoder.purge();
-                discarded = decoder.discardedBytes();
+                decoder.hostPurged();
                 report("* host purged its output");
             }
             return;

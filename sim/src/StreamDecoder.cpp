@@ -15,11 +15,11 @@ bool isTextByte(unsigned char c) {
 // A host command as this system writes them: a letter and a digit
 // ("W808", "G28", "M104") or a host macro. A scrambled stream line that
 // merely happens to contain the byte '\n' almost never starts that way.
-bool looksLikeCommand(const std::string& s, std::size_t end) {
-    if (end >= 2 && std::isupper(static_cast<unsigned char>(s[0])) &&
-        std::isdigit(static_cast<unsigned char>(s[1])))
-        return true;
-    return end >= 2 && s[0] == ';' && s[1] == '@';
+bool looksLikeCommand(const std::string& s, std::size_t from, std::size_t end) {
+    if (end < from + 2) return false;
+    const auto a = static_cast<unsigned char>(s[from]);
+    const auto b = static_cast<unsigned char>(s[from + 1]);
+    return (std::isupper(a) && std::isdigit(b)) || (a == ';' && b == '@');
 }
 
 std::string commandWord(const std::string& line) {
@@ -46,15 +46,11 @@ void StreamDecoder::settle(std::vector<DecodedLine>& out) {
     parse(true, out);
 }
 
-void StreamDecoder::purge() {
-    discarded_ += pending_.size();
-    pending_.clear();
-}
-
 void StreamDecoder::reset() {
     pending_.clear();
     streamMode_ = false;
     skipHeaderBlank_ = false;
+    cutExpected_ = false;
     expectedKey_ = 0;
 }
 
@@ -63,7 +59,27 @@ void StreamDecoder::discardFront(std::size_t count) {
     discarded_ += count;
 }
 
+// Where a command begins in the first `end` pending bytes: at the start, or
+// while a cut is expected, behind the cut-off start of a line.
+std::size_t StreamDecoder::commandStart(std::size_t end) const {
+    if (looksLikeCommand(pending_, 0, end)) return 0;
+    if (!cutExpected_) return std::string::npos;
+    for (std::size_t from = 1; from + 1 < end; ++from)
+        if (looksLikeCommand(pending_, from, end)) return from;
+    return std::string::npos;
+}
+
 void StreamDecoder::emitHost(std::size_t end, std::vector<DecodedLine>& out) {
+    if (cutExpected_) {
+        // After a purge the start of a cut-off stream line can run straight
+        // into the next command ("=KZW808"): keep the command.
+        const std::size_t from = commandStart(end);
+        cutExpected_ = false;
+        if (from != std::string::npos && from > 0) {
+            discardFront(from);
+            end -= from;
+        }
+    }
     std::string text = pending_.substr(0, end);
     pending_.erase(0, end + 1);
     while (!text.empty() && text.back() == '\r') text.pop_back();
@@ -133,7 +149,7 @@ void StreamDecoder::parse(bool quiet, std::vector<DecodedLine>& out) {
             if (hostAlive && hostEnd == std::string::npos) {
                 if (b == '\n') {
                     hostEnd = i;
-                    if (!anyStream || i == 0 || looksLikeCommand(pending_, i)) {
+                    if (!anyStream || i == 0 || commandStart(i) != std::string::npos) {
                         emitHost(i, out);
                         decided = true;
                         break;

@@ -29,8 +29,10 @@ public:
     // No more bytes are coming for now: a complete host line that could
     // still have been the start of a stream line is taken as a host line.
     void settle(std::vector<DecodedLine>& out);
-    // The host purged its output: the partial line we hold will never end.
-    void purge();
+    // The host purged its output. Bytes already queued still arrive, but
+    // somewhere after them a line may be cut short; the command written
+    // after the purge is then found behind the cut-off start.
+    void hostPurged() { cutExpected_ = true; }
     // A new connection: forget the stream and any partial line.
     void reset();
 
@@ -47,6 +49,7 @@ public:
 
 private:
     void parse(bool quiet, std::vector<DecodedLine>& out);
+    std::size_t commandStart(std::size_t end) const;
     void emitHost(std::size_t end, std::vector<DecodedLine>& out);
     void emitStream(std::size_t end, int key, std::vector<DecodedLine>& out);
     void discardFront(std::size_t count);
@@ -54,6 +57,7 @@ private:
     std::string pending_;
     bool streamMode_ = false;
     bool skipHeaderBlank_ = false;
+    bool cutExpected_ = false;
     int expectedKey_ = 0;
     std::size_t discarded_ = 0;
 };
