@@ -29,6 +29,29 @@ int measure(const char* file) {
     return 0;
 }
 
+// The token-by-token formatted-input reader the fast reader replaces, for
+// comparison: fscanf on a stdio stream.
+std::size_t fscanfLoad(const std::filesystem::path& path) {
+    FILE* in = std::fopen(path.c_str(), "r");
+    if (!in) return 0;
+    for (int c = std::fgetc(in); c != EOF && c != '\n'; c = std::fgetc(in)) {
+    }
+    std::vector<StlFacet> facets;
+    while (!std::feof(in)) {
+        StlFacet f;
+        if (std::fscanf(in, "%*s %*s %f %f %f\n", &f.normal.x, &f.normal.y, &f.normal.z) < 3) continue;
+        if (std::fscanf(in, "%*s %*s") < 0) break;
+        bool ok = true;
+        for (Vec3f* v : {&f.vertex1, &f.vertex2, &f.vertex3})
+            ok = ok && std::fscanf(in, "%*s %f %f %f\n", &v->x, &v->y, &v->z) == 3;
+        if (!ok) break;
+        if (std::fscanf(in, "%*s") < 0 || std::fscanf(in, "%*s") < 0) break;
+        facets.push_back(f);
+    }
+    std::fclose(in);
+    return facets.size();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,6 +86,10 @@ int main(int argc, char** argv) {
     std::printf("  load into a Mesh         : %8.1f ms  (%.0f MB/s, floor 350 MB/s: %s)\n", load * 1e3,
                 speed, verdict(speed >= 350));
     bool ok = speed >= 350;
+    std::size_t fscanfFacets = 0;
+    double naive = seconds([&] { fscanfFacets = fscanfLoad(path); });
+    std::printf("  naive fscanf reader      : %8.1f ms  (%.0f MB/s, %zu facets); speed ratio %.2f\n",
+                naive * 1e3, megabytes / naive, fscanfFacets, naive / load);
     if (auto admesh = admeshSeconds(path, 2)) {
         double admeshSpeed = megabytes / *admesh;
         std::printf("  admesh -c                : %8.1f ms  (%.0f MB/s)\n", *admesh * 1e3, admeshSpeed);
