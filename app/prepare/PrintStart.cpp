@@ -21,11 +21,12 @@ bool StartPrintJob(PrintStartContext& context, const std::function<void(const st
 
     kvSliceManager& slicer = context.slicer;
     slicer.skipFirmwareHeader = true;
-    slicer.PrepareSliceJob(context.scene);
+    const bool sliced = slicer.PrepareSliceJob(context.scene);
 
+    // A job file left by an earlier print must not be announced for this one.
     std::error_code ec;
     const auto size = std::filesystem::file_size(slicer.jobFilePath, ec);
-    if (ec) {
+    if (!sliced || ec) {
         if (slicer.prompt)
             slicer.prompt->ask(uiText(kPrintNotPrepared), PromptButtons::Ok, PromptIcon::Warning,
                                uiText(PEXA_TEXT("Notice")));

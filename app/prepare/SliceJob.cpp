@@ -233,11 +233,11 @@ std::string kvSliceManager::buildCommandLine(const WorkFiles& files) {
            " -m " + kMatrixArgument + " -s posx=70000 -s posy=70000 #";
 }
 
-void kvSliceManager::PrepareSliceJob(const SceneState& scene) {
+bool kvSliceManager::PrepareSliceJob(const SceneState& scene) {
     WorkFiles files = workFiles();
     if (files.ok()) writeSlicerMesh(scene, files.meshBin);
     jobFilePath = files.resultPexa;
-    RunSlicer(JobStatus, jobFilePath);
+    return RunSlicer(JobStatus, jobFilePath);
 }
 
 bool kvSliceManager::RunSlicer(std::int32_t& status, const fs::path& jobPath) {

@@ -5,6 +5,7 @@
 #include "app/prepare/JobFeedback.h"
 #include "app/geometry/SceneState.h"
 #include "app/prepare/Profile.h"
+#include "app/ui/WindowMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -99,4 +100,16 @@ public:
     void setLoadingText(const std::string& text) override { texts.push_back(text); }
     void closeLoading() override { ++closes; }
     void pause(std::chrono::milliseconds d) override { pausesMs.push_back(d.count()); }
+};
+
+// Stands in for the main window and the view: records status texts and messages.
+class WindowRecorder : public MessageTarget {
+public:
+    std::vector<std::string> statusTexts;
+    std::vector<std::uint32_t> messages;
+    std::intptr_t sendMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t) override {
+        messages.push_back(message);
+        if (message == UM_STATUS_TEXT) statusTexts.emplace_back(reinterpret_cast<const char*>(wParam));
+        return 0;
+    }
 };
