@@ -14,5 +14,6 @@ run() {
 run "$bin/stl_binary_load"
 run "$bin/stl_ascii_load"
 run "$bin/undo_memory"
+run xvfb-run -a "$bin/view_render"
 
 exit "$status"

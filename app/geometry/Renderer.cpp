@@ -182,6 +182,10 @@ const GLuint* Renderer::indicesFor(std::size_t facetCount) {
 void Renderer::drawMesh(const Mesh& mesh) {
     const std::size_t n = mesh.facets.size();
     if (n == 0) return;
+    if (oneCallPerVertex_) {
+        drawMeshImmediate(mesh);
+        return;
+    }
     // A facet is twelve floats: normal, then three corners. Seen as an array
     // of float triples, element i of the vertex array (starting one triple in)
     // is triple i + 1 and element i of the normal array is triple i. For

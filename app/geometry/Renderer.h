@@ -43,8 +43,9 @@ public:
 
     // One mesh as triangles with per-facet normals from vertex arrays.
     void drawMesh(const Mesh& mesh);
-    // The same triangles one GL call per normal and vertex: kept as the
-    // baseline the benchmark compares drawMesh against.
+    // Sends meshes one GL call per normal and vertex instead: the baseline
+    // the benchmark compares the vertex arrays against.
+    void setOneCallPerVertex(bool on) { oneCallPerVertex_ = on; }
     static void drawMeshImmediate(const Mesh& mesh);
 
     // Colour a model is drawn in with lighting, on the 0..1 scale.
@@ -55,4 +56,5 @@ private:
     const GLuint* indicesFor(std::size_t facetCount);
 
     std::vector<GLuint> indices_;
+    bool oneCallPerVertex_ = false;
 };

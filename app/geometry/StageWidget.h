@@ -42,6 +42,7 @@ public:
 
     // Draws a frame now (after any change to the scene).
     void drawScene();
+    Renderer& renderer() { return renderer_; }
 
     bool inchGrid() const { return inchGrid_; }
     void setInchGrid(bool inches);

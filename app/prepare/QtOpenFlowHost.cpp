@@ -2,16 +2,15 @@
 
 #include "app/controls/LoadingDialog.h"
 
-#include <QCoreApplication>
 #include <QWidget>
 
 QtOpenFlowHost::QtOpenFlowHost(QWidget& view, QWidget& stage, pexaLoadingDialog& loading)
     : view_(view), stage_(stage), loading_(loading) {}
 
 void QtOpenFlowHost::repaintView() {
+    // Scheduled, not forced: the loading dialog's own updates let it reach
+    // the screen, and a large scene is not drawn several times per open.
     stage_.update();
-    // Loading runs on this thread: let the new picture reach the screen.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtOpenFlowHost::setViewEnabled(bool enabled) {
