@@ -98,12 +98,12 @@ std::filesystem::path executableFolder() {
 
 namespace {
 
-bool loadFixedMesh(const FixedMeshSpec& spec, Mesh& out, StlFile& file,
+bool loadFixedMesh(const FixedMeshFile& fixed, Mesh& out, StlFile& file,
                    const std::filesystem::path& folder) {
-    file.path = stlPathFromFs(folder / "res" / spec.fileName);
+    file.path = stlPathFromFs(folder / "res" / fixed.fileName);
     if (!detectStlFormat(file)) return false;
     Mesh mesh;
-    mesh.colour = spec.colour;
+    mesh.colour = fixed.colour;
     mesh.name = file.path;
     bool ok = file.format == STL_FORMAT_ASCII ? parseAsciiStl(file, mesh)
                                               : parseBinaryStl(file, mesh, nullptr);

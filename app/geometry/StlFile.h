@@ -75,11 +75,11 @@ bool writeAsciiStl(const SceneState& scene, StlFile& status, const std::wstring&
                    bool binary);
 
 // The four picture meshes, in loading order, with their colours (0..1).
-struct FixedMeshSpec {
+struct FixedMeshFile {
     const char* fileName;  // inside the res folder
     std::array<float, 4> colour;
 };
-inline constexpr std::array<FixedMeshSpec, 4> kFixedMeshes{{
+inline constexpr std::array<FixedMeshFile, 4> kFixedMeshes{{
     {"stage.stl", {0.629412f, 0.629412f, 0.629412f, 0}},
     {"x_final.stl", {1, 0, 0, 0}},
     {"y_final.stl", {0, 1, 0, 0}},

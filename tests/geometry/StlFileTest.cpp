@@ -148,9 +148,9 @@ class FixedMeshesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(dir.path() / "res");
-        for (const FixedMeshSpec& spec : kFixedMeshes)
-            std::filesystem::copy_file(std::filesystem::path(PEXA_SOURCE_DIR) / "res" / spec.fileName,
-                                       dir.path() / "res" / spec.fileName);
+        for (const FixedMeshFile& fixed : kFixedMeshes)
+            std::filesystem::copy_file(std::filesystem::path(PEXA_SOURCE_DIR) / "res" / fixed.fileName,
+                                       dir.path() / "res" / fixed.fileName);
     }
     ScratchDir dir;
 };
