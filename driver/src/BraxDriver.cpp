@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <pthread.h>
 #include <system_error>
 
 using vendel::moduleState;
@@ -27,12 +28,14 @@ constexpr int kLineGroupRestMs = 5;
 constexpr int kStatusQueryWaitMs = 1000;
 
 // A thread the driver cannot start leaves it unable to work at all.
+// The name shows in debuggers and lets tools tell the driver's threads apart.
 template <class F>
-vendel::Worker startThread(F&& body) {
+vendel::Worker startThread(const char* name, F&& body) {
     vendel::Worker worker;
     worker.done = std::make_shared<std::atomic<bool>>(false);
     try {
-        worker.thread = std::thread([body = std::forward<F>(body), done = worker.done]() mutable {
+        worker.thread = std::thread([name, body = std::forward<F>(body), done = worker.done]() mutable {
+            pthread_setname_np(pthread_self(), name);
             body();
             *done = true;
         });
@@ -139,7 +142,7 @@ bool BraxDriverPrivate::openPort(std::int32_t baud) {
     q->readerRunning = 1;
     std::lock_guard lock(controlMutex);
     link = fresh;
-    readerThread = startThread([this, fresh] { readerThreadProc(fresh); });
+    readerThread = startThread("vendel-reader", [this, fresh] { readerThreadProc(fresh); });
     return true;
 }
 
@@ -435,7 +438,7 @@ bool BraxDriver::start3Dprint(std::ifstream& file) {
         auto stop = std::make_shared<vendel::Interrupter>();
         std::lock_guard lock(d->controlMutex);
         d->printStop = stop;
-        d->printThread = startThread([this, stop] { d->printThreadProc(stop); });
+        d->printThread = startThread("vendel-print", [this, stop] { d->printThreadProc(stop); });
     }
     return true;
 }

@@ -21,7 +21,8 @@ PrintLines::LoadResult PrintLines::load(std::istream& in) {
         in.seekg(here);
         if (end != std::streampos(-1) && end >= here) {
             std::size_t size = static_cast<std::size_t>(end - here);
-            if (size > kMaxBytes) return LoadResult::TooLarge;
+            if (size >= kMaxBytes) return LoadResult::TooLarge;
+            bytes.reserve(size + 1);  // room for a closing line feed without a copy
             bytes.resize(size);
             in.read(bytes.data(), static_cast<std::streamsize>(size));
             bytes.resize(static_cast<std::size_t>(in.gcount()));
@@ -31,7 +32,7 @@ PrintLines::LoadResult PrintLines::load(std::istream& in) {
     }
     // Whatever is left (a stream without a known size, or one that grew).
     for (;;) {
-        if (!in.good()) break;
+        if (!in.good() || in.peek() == std::char_traits<char>::eof()) break;
         std::size_t old = bytes.size();
         if (old > kMaxBytes) return LoadResult::TooLarge;
         bytes.resize(old + kChunk);
@@ -42,28 +43,27 @@ PrintLines::LoadResult PrintLines::load(std::istream& in) {
     if (in.bad()) return LoadResult::ReadFailed;
     if (bytes.size() > kMaxBytes) return LoadResult::TooLarge;
 
-    // Compact in place: drop each line feed (and a carriage return before
-    // it) and remember where every line starts.
-    std::vector<std::uint32_t> starts;
-    starts.reserve(bytes.size() / 24 + 2);
-    std::size_t write = 0;
-    std::size_t read = 0;
-    const std::size_t total = bytes.size();
-    char* data = bytes.data();
-    while (read < total) {
-        starts.push_back(static_cast<std::uint32_t>(write));
-        const void* nl = std::memchr(data + read, '\n', total - read);
-        std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - data) : total;
-        std::size_t len = end - read;
-        if (nl && len > 0 && data[end - 1] == '\r') --len;
-        if (write != read) std::memmove(data + write, data + read, len);
-        write += len;
-        read = nl ? end + 1 : total;
+    // The file's bytes stay as they are; only where each line starts is
+    // recorded, so loading costs one scan beyond the read.
+    if (!bytes.empty() && bytes.back() != '\n') {
+        if (bytes.size() >= kMaxBytes) return LoadResult::TooLarge;
+        bytes.push_back('\n');
     }
-    starts.push_back(static_cast<std::uint32_t>(write));
-    bytes.resize(write);
-    bytes.shrink_to_fit();
-    starts.shrink_to_fit();
+    std::vector<std::uint32_t> starts;
+    starts.reserve(bytes.size() / 20 + 2);
+    const char* data = bytes.data();
+    const std::size_t total = bytes.size();
+    std::size_t pos = 0;
+    while (pos < total) {
+        starts.push_back(static_cast<std::uint32_t>(pos));
+        const void* nl = std::memchr(data + pos, '\n', total - pos);
+        pos = static_cast<std::size_t>(static_cast<const char*>(nl) - data) + 1;
+    }
+    starts.push_back(static_cast<std::uint32_t>(total));
+    // Give back what the estimate over-reserved, or the read over-allocated,
+    // only when it is worth a copy.
+    if (starts.capacity() > starts.size() + starts.size() / 4) starts.shrink_to_fit();
+    if (bytes.capacity() > bytes.size() + bytes.size() / 8) bytes.shrink_to_fit();
 
     bytes_.swap(bytes);
     starts_.swap(starts);

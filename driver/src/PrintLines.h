@@ -23,7 +23,12 @@ public:
     std::size_t size() const { return starts_.empty() ? 0 : starts_.size() - 1; }
     bool empty() const { return size() == 0; }
     std::string_view operator[](std::size_t i) const {
-        return std::string_view(bytes_.data() + starts_[i], starts_[i + 1] - starts_[i]);
+        // Every line ends in a line feed in the buffer; a carriage return
+        // right before it belongs to the line end too.
+        std::size_t begin = starts_[i];
+        std::size_t end = starts_[i + 1] - 1;
+        if (end > begin && bytes_[end - 1] == '\r') --end;
+        return std::string_view(bytes_.data() + begin, end - begin);
     }
     // Bytes held for the lines, capacity included.
     std::size_t memoryUsed() const { return bytes_.capacity() + starts_.capacity() * sizeof(std::uint32_t); }
@@ -34,8 +39,8 @@ public:
     }
 
 private:
-    std::string bytes_;                 // all lines back to back, without terminators
-    std::vector<std::uint32_t> starts_; // line i is bytes_[starts_[i], starts_[i + 1])
+    std::string bytes_;                 // the file as read, a line feed added after a last unterminated line
+    std::vector<std::uint32_t> starts_; // line i starts at starts_[i]; the last entry is the end
 };
 
 }  // namespace vendel
