@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
     }
 
     CMainFrame frame(app, prompt);
+    frame.setStatusLog(options.statusLog);
     prompt.setParent(&frame);
     host.setFrame(&frame);
     frame.show();
@@ -169,7 +170,9 @@ int main(int argc, char** argv) {
 
     const int code = qapp.exec();
     poll.stop();
+    // No driver thread may call into the window once it goes.
     Register_Callback(nullptr);
+    app.driver.disconDevice();
     host.setFrame(nullptr);
     return code;
 }

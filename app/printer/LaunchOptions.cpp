@@ -56,6 +56,8 @@ LaunchOptions parseLaunchOptions(const std::vector<std::string>& args, const cha
             }
         } else if (a == "--quit-after-screenshot") {
             o.quitAfterScreenshot = true;
+        } else if (a == "--status-log") {
+            o.statusLog = true;
         } else if (a.size() > 1 && a[0] == '-' && a != "-") {
             o.error = "Unknown option " + a + ".";
             break;
@@ -77,5 +79,6 @@ std::string launchUsage() {
            "  --simulator-time-scale X    run the simulated printer's delays X times as long\n"
            "  --screenshot FILE           save a PNG of the main window\n"
            "  --screenshot-delay MS       wait this long before the screenshot (default 3000)\n"
-           "  --quit-after-screenshot     end the program after the screenshot\n";
+           "  --quit-after-screenshot     end the program after the screenshot\n"
+           "  --status-log                print every status-bar text on standard output\n";
 }

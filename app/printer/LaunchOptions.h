@@ -13,6 +13,7 @@ struct LaunchOptions {
     std::string screenshotFile;       // --screenshot FILE
     int screenshotDelayMs = 3000;     // --screenshot-delay MS
     bool quitAfterScreenshot = false; // --quit-after-screenshot
+    bool statusLog = false;           // --status-log: echo status-bar texts to standard output
     std::string error;                // why the command line was refused; empty when fine
 };
 

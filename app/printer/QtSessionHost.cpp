@@ -12,20 +12,25 @@
 
 QtSessionHost::QtSessionHost(LogindPower* power) : power_(power) { clock_.start(); }
 
-void QtSessionHost::setFrame(CMainFrame* frame) { frame_ = frame; }
+void QtSessionHost::setFrame(CMainFrame* frame) {
+    frame_ = frame;
+    std::lock_guard lock(workerMutex_);
+    workerView_ = frame ? frame->view() : nullptr;
+}
 
 void QtSessionHost::sendToView(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     if (frame_ && frame_->view()) frame_->view()->sendMessage(message, wParam, lParam);
 }
 
 void QtSessionHost::postToViewFromWorker(std::uint32_t message) {
-    if (!frame_) return;
-    QPointer<CtolkaView> view = frame_->view();
+    std::lock_guard lock(workerMutex_);
+    CtolkaView* view = workerView_;
     if (!view) return;
     // Queued: the reader thread must never wait for the UI thread, which
-    // may be joining it. The event dies with the view if it goes first.
+    // may be joining it. A call still queued when the view goes is dropped
+    // with the view's pending events.
     QMetaObject::invokeMethod(
-        view.data(), [view, message] { if (view) view->sendMessage(message); }, Qt::QueuedConnection);
+        view, [view, message] { view->sendMessage(message); }, Qt::QueuedConnection);
 }
 
 void QtSessionHost::showStatusText(const std::string& text) { ShowStatusText(text); }

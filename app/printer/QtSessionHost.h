@@ -8,7 +8,10 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
+#include <mutex>
+
 class CMainFrame;
+class CtolkaView;
 class LogindPower;
 
 class QtSessionHost : public SessionHost {
@@ -30,6 +33,10 @@ public:
 
 private:
     QPointer<CMainFrame> frame_;
+    // The view as driver threads see it; cleared under the lock before the
+    // view goes, so a post never reaches a destroyed object.
+    std::mutex workerMutex_;
+    CtolkaView* workerView_ = nullptr;
     LogindPower* power_;
     QElapsedTimer clock_;
 };

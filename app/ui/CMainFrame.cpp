@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
+#include <cstdio>
+
 namespace {
 
 QLabel* indicator(const QString& text, QWidget* parent) {
@@ -53,8 +55,14 @@ CMainFrame::~CMainFrame() {
 }
 
 std::intptr_t CMainFrame::sendMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t) {
-    if (message == UM_STATUS_TEXT && wParam != 0)
-        textPane_->setText(QString::fromUtf8(reinterpret_cast<const char*>(wParam)));
+    if (message == UM_STATUS_TEXT && wParam != 0) {
+        const char* text = reinterpret_cast<const char*>(wParam);
+        textPane_->setText(QString::fromUtf8(text));
+        if (statusLog_) {
+            std::printf("%s\n", text);
+            std::fflush(stdout);
+        }
+    }
     return 0;
 }
 

@@ -31,6 +31,8 @@ public:
     void refreshLockIndicators();
     // Sets the frame title (the product name).
     void updateTitle();
+    // Echo every status text to standard output (for scripts and tests).
+    void setStatusLog(bool on) { statusLog_ = on; }
 
 signals:
     // The user agreed to exit and the session has shut down.
@@ -50,4 +52,5 @@ private:
     QLabel* numPane_ = nullptr;
     QLabel* scrollPane_ = nullptr;
     bool closingAfterShutDown_ = false;
+    bool statusLog_ = false;
 };
