@@ -4,18 +4,12 @@
 
 #include "app/geometry/CameraControl.h"
 #include "app/geometry/MeshOperations.h"
-#include "app/prepare/Profile.h"
 #include "app/ui/WindowMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QSurfaceFormat>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -233,19 +227,44 @@ TEST_F(StageWidgetTest, RightDragPansAndKeepsTheModelsStill) {
     EXPECT_TRUE(history.empty());
 }
 
-}  // namespace
+// While the edit dialog is open, a press commits the pending edit of a
+// selected model; a release asks about pending edits of the others.
+TEST_F(StageWidgetTest, EditDialogOpenCommitsOnPressAndAsksOnRelease) {
+    uiFlags.editDialogOpen = 1;
+    first().selected = 1;
+    translateMesh(first().placedMesh, first().workMesh, -10, 0, 0);  // a pending move
+    const QPoint onFirst = at({kFirstTop.x - 10, kFirstTop.y, kFirstTop.z});
+    press(widget, onFirst);
+    EXPECT_EQ(history.size(), 1u) << "the pending edit became an undo step";
+    EXPECT_EQ(first().selected, 0);
+    EXPECT_FALSE(widget.leftDown());
+    EXPECT_EQ(minCorner(first().workMesh).x, minCorner(first().placedMesh).x);
+    release(widget, onFirst);
 
-int main(int argc, char** argv) {
-    // A profile of our own with its defaults (millimetres).
-    const auto config = std::filesystem::temp_directory_path() /
-                        ("pexa-view-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(config);
-    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    CreateDefaultProfile();
-    StageWidget::setDefaultSurfaceFormat();
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    std::filesystem::remove_all(config);
-    return result;
+    int resets = 0;
+    widget.onEditFieldsReset = [&] { ++resets; };
+    struct Case {
+        PromptAnswer answer;
+        std::size_t snapshots;
+        float placedX;  // where the second cube ends up
+    };
+    const float secondX = minCorner(second().placedMesh).x;
+    for (const Case& c : {Case{PromptAnswer::No, 1, secondX}, Case{PromptAnswer::Yes, 2, secondX + 7}}) {
+        translateMesh(second().placedMesh, second().workMesh, 7, 0, 0);
+        prompt.asked.clear();
+        prompt.answers.push_back(c.answer);
+        click(widget, at(kEmptyStage));
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        EXPECT_EQ(prompt.asked[0].text,
+                  "The file has been edited. Do you want to apply the changes?\n"
+                  "If you select \"No\", changes will be discarded.");
+        EXPECT_EQ(prompt.asked[0].caption, "Do you want to apply?");
+        EXPECT_EQ(prompt.asked[0].buttons, PromptButtons::YesNo);
+        EXPECT_EQ(history.size(), c.snapshots);
+        EXPECT_NEAR(minCorner(second().placedMesh).x, c.placedX, 1e-4);
+        EXPECT_EQ(scene.EditMode, EDIT_NONE);
+    }
+    EXPECT_EQ(resets, 2) << "the dialog's fields go back to their defaults";
 }
+
+}  // namespace

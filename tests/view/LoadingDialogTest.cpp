@@ -1,0 +1,31 @@
+#include "app/controls/LoadingDialog.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LoadingDialogTest, ShowsProgressAndClosesAtTheEnd) {
+    pexaLoadingDialog dialog;
+    dialog.start("Importing model...");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.text(), "Importing model...");
+    EXPECT_EQ(dialog.position(), 0);
+
+    dialog.setRange(0, 100);
+    dialog.setPosition(40);
+    EXPECT_EQ(dialog.position(), 40);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.setPosition(-5);
+    EXPECT_EQ(dialog.position(), 0) << "kept within the range";
+
+    dialog.setPosition(100);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 1);
+
+    // Shown again for the next file, from 0.
+    dialog.start("Importing model...");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.position(), 0);
+}
+
+}  // namespace
