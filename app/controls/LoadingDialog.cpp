@@ -40,10 +40,12 @@ void pexaLoadingDialog::setRange(int minimum, int maximum) {
 }
 
 void pexaLoadingDialog::setPosition(int position) {
+    // An empty range is a running marquee: only 100 ends it.
+    const int end = bar_->maximum() > bar_->minimum() ? bar_->maximum() : 100;
     const int clamped = std::clamp(position, bar_->minimum(), bar_->maximum());
-    if (clamped == bar_->value() && position < bar_->maximum()) return;
+    if (clamped == bar_->value() && position < end) return;
     bar_->setValue(clamped);
-    if (position >= bar_->maximum()) {
+    if (position >= end) {
         done(1);
         return;
     }

@@ -22,6 +22,14 @@ TEST(LoadingDialogTest, ShowsProgressAndClosesAtTheEnd) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), 1);
 
+    // A marquee (empty range) keeps running until 100.
+    dialog.start("Preheating...");
+    dialog.setRange(0, 0);
+    dialog.setPosition(0);
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.setPosition(100);
+    EXPECT_FALSE(dialog.isVisible());
+
     // Shown again for the next file, from 0.
     dialog.start("Importing model...");
     EXPECT_TRUE(dialog.isVisible());
