@@ -6,25 +6,35 @@
 
 namespace {
 
-// The facets to write into: destination's own storage, filled from source.
-// Shares source's storage first so an in-place edit copies at most once.
-std::vector<StlFacet>& writableFacets(Mesh& destination, const Mesh& source) {
-    if (&destination != &source) destination.facets = source.facets;
-    return destination.facets.edit();
-}
-
+// Writes f(source facet) into destination. A destination that already owns
+// a buffer of the right size is overwritten in place, so a preview redrawn
+// every frame does not allocate a new copy each time.
 template <typename F>
 void transformPoints(Mesh& destination, const Mesh& source, bool includeNormal, F f) {
-    if (source.facets.empty()) {
-        if (&destination != &source) destination.facets = source.facets;
-        return;
-    }
-    for (StlFacet& t : writableFacets(destination, source)) {
+    auto apply = [&](StlFacet& t) {
         if (includeNormal) f(t.normal);
         f(t.vertex1);
         f(t.vertex2);
         f(t.vertex3);
+    };
+    if (&destination == &source) {
+        if (source.facets.empty()) return;
+        for (StlFacet& t : destination.facets.edit()) apply(t);
+        return;
     }
+    if (destination.facets.size() == source.facets.size() && !source.facets.empty() &&
+        !destination.facets.sharesStorageWith(source.facets)) {
+        std::vector<StlFacet>& out = destination.facets.edit();
+        const StlFacet* in = source.facets.data();
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            out[i] = in[i];
+            apply(out[i]);
+        }
+        return;
+    }
+    destination.facets = source.facets;
+    if (source.facets.empty()) return;
+    for (StlFacet& t : destination.facets.edit()) apply(t);
 }
 
 // Same destination and source when there is nothing to change: keep sharing.

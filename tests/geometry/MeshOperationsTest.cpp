@@ -57,6 +57,15 @@ TEST(MeshOperations, TransformsVerticesAndNormals) {
         Mesh inPlace = src;  // destination and source may be the same mesh
         c.apply(inPlace, inPlace);
         EXPECT_EQ(inPlace.facets, out.facets);
+
+        // A destination with a buffer of its own is overwritten, and a copy
+        // that shared that buffer keeps its old facets.
+        Mesh reused;
+        reused.facets.edit().assign(1, StlFacet{});
+        const Mesh earlier = reused;
+        c.apply(reused, src);
+        EXPECT_EQ(reused.facets, out.facets);
+        EXPECT_EQ(earlier.facets[0], StlFacet{});
     }
 }
 
