@@ -14,6 +14,9 @@ run() {
 run "$bin/stl_binary_load"
 run "$bin/stl_ascii_load"
 run "$bin/undo_memory"
+run "$bin/driver_stream"
+run "$bin/driver_load"
+run "$bin/driver_comstate"
 run xvfb-run -a "$bin/view_render"
 
 exit "$status"
