@@ -312,12 +312,16 @@ void StageWidget::settleEditOnRelease() {
         }
     }
     scene_.EditMode = EDIT_NONE;
-    for (ModelEntry& m : scene_.models) {
-        if (m.selected || !placedDiffersFromWork(m)) continue;
+    // By index: the question runs an event loop, and a message handled
+    // meanwhile may change the list of models.
+    for (std::size_t i = 0; i < scene_.models.size(); ++i) {
+        if (scene_.models[i].selected || !placedDiffersFromWork(scene_.models[i])) continue;
         const PromptAnswer answer = prompt_.ask(
             uiText(PEXA_TEXT("The file has been edited. Do you want to apply the changes?\n"
                              "If you select \"No\", changes will be discarded.")),
             PromptButtons::YesNo, PromptIcon::Question, uiText(PEXA_TEXT("Do you want to apply?")));
+        if (i >= scene_.models.size()) break;
+        ModelEntry& m = scene_.models[i];
         if (answer == PromptAnswer::Yes) {
             resetTransformParameters(scene_);
             dropModelsToStage(scene_);
