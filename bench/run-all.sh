@@ -19,4 +19,7 @@ run "$bin/driver_load"
 run "$bin/driver_comstate"
 run xvfb-run -a "$bin/view_render"
 
+run "$bin/slicer_bridge_overhead"
+run "$bin/slicer_smart_orient"
+
 exit "$status"

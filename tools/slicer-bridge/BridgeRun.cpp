@@ -62,6 +62,17 @@ bool appendFile(std::ofstream& out, const std::string& path) {
 
 }  // namespace
 
+std::vector<std::string> engineArguments(const EnginePlan& plan, const std::string& definition,
+                                         const std::string& stl, const std::string& gcode) {
+    std::vector<std::string> args{"slice", "-j", definition};
+    for (const auto& [key, value] : plan.settings) {
+        args.push_back("-s");
+        args.push_back(key + "=" + value);
+    }
+    args.insert(args.end(), {"-l", stl, "-o", gcode});
+    return args;
+}
+
 BridgeEnvironment bridgeEnvironment() {
     BridgeEnvironment env{PEXA_CURA_ENGINE_DEFAULT, PEXA_CURA_DEFINITIONS_DEFAULT};
     if (const char* e = std::getenv("PEXA_CURA_ENGINE"); e && *e) env.enginePath = e;
@@ -136,12 +147,7 @@ int runBridge(const std::vector<std::string>& args, const BridgeEnvironment& env
         return 1;
     }
 
-    std::vector<std::string> engineArgs{"slice", "-j", definition.string()};
-    for (const auto& [key, value] : plan.settings) {
-        engineArgs.push_back("-s");
-        engineArgs.push_back(key + "=" + value);
-    }
-    engineArgs.insert(engineArgs.end(), {"-l", stl, "-o", engineOut});
+    const std::vector<std::string> engineArgs = engineArguments(plan, definition.string(), stl, engineOut);
     // Extruder definitions are looked up through this path.
     ::setenv("CURA_ENGINE_SEARCH_PATH", env.definitionsDir.c_str(), 1);
     EngineRun run = runEngine(env.enginePath, engineArgs, log);
