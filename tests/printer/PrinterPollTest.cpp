@@ -103,6 +103,20 @@ TEST_F(PrinterSessionTest, MissingGcodeAtHeaterReadyStartsNoStream) {
     EXPECT_FALSE(sim->waitForStreamLines(1, 200ms));
 }
 
+// The driver refuses a second job while one streams; that job's G-code is
+// all there is of it, so it must not be deleted.
+TEST_F(PrinterSessionTest, RefusedJobKeepsItsGcode) {
+    connectScripted();
+    writeGcode(3000);
+    say("Heater Ready", STATUS_HEATER_READY);
+    ASSERT_TRUE(sim->waitForStreamLines(5, 5s));
+    ASSERT_EQ(app->driver.streaming.load(), 1);
+    const fs::path second = writeGcode(10);
+    say("Heating State", STATUS_HEATING);
+    say("Heater Ready", STATUS_HEATER_READY);
+    EXPECT_TRUE(fs::exists(second));
+}
+
 TEST_F(PrinterSessionTest, CompletionByTheEndReplyClearsARequestedJob) {
     connectScripted();
     say("PC Printing State", STATUS_PC_PRINTING);
