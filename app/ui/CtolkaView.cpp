@@ -4,6 +4,7 @@
 #include "app/geometry/SceneOperations.h"
 #include "app/geometry/StageWidget.h"
 #include "app/prepare/OpenModelFlow.h"
+#include "app/prepare/PrintEstimate.h"
 #include "app/prepare/QtOpenFlowHost.h"
 #include "app/prepare/Profile.h"
 #include "app/printer/CtolkaApp.h"
@@ -55,6 +56,13 @@ CtolkaView::CtolkaView(CtolkaApp& app, UserPrompt& prompt, QWidget* parent)
     scene_.progressDialog = loading_;
     openHost_ = std::make_unique<QtOpenFlowHost>(*this, *stage_, *loading_);
     openFlow_ = std::make_unique<OpenModelFlow>(scene_, history_, stlFile_, prompt_, *openHost_);
+    openHost_->onEstimate = [this] {
+        EstimateContext context;
+        context.prompt = &prompt_;
+        context.modelJustOpened = &modelJustOpened_;
+        context.inchUnit = stage_->inchGrid();
+        UpdatePrintEstimate(0, scene_, context);
+    };
     const auto addShortcut = [this](const QKeySequence& keys, void (CtolkaView::*command)()) {
         auto* shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
@@ -197,6 +205,7 @@ void CtolkaView::openModels() {
         prompt_.ask(uiText(PEXA_TEXT("If you open multiple models, default value is the status of the "
                                      "last model which has been opend.")),
                     PromptButtons::Ok);
+    modelJustOpened_ = true;
     openFlow_->OpenModelFiles();
 }
 
@@ -263,5 +272,6 @@ void CtolkaView::openStartupFile() {
                     PromptButtons::Ok, PromptIcon::Warning);
         return;
     }
+    modelJustOpened_ = true;
     openFlow_->OpenModelFromPath(path);
 }

@@ -72,6 +72,7 @@ private:
     pexaLoadingDialog* loading_ = nullptr;
     std::unique_ptr<QtOpenFlowHost> openHost_;
     std::unique_ptr<OpenModelFlow> openFlow_;
+    bool modelJustOpened_ = false;  // the estimate's notice is shown once per open
     QWidget* sceneArea_ = nullptr;
     QVBoxLayout* sceneLayout_ = nullptr;
     QPointer<pexaLoadingDialog> preheat_;
