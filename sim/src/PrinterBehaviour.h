@@ -63,6 +63,7 @@ public:
     void setFilament(int filament) { filament_ = filament; }
     int filament() const { return filament_; }
     bool doorOpen() const { return doorOpen_; }
+    bool safeMode() const { return safeMode_; }
     Mode mode() const { return mode_; }
     double nozzleHeight() const { return nozzleHeight_; }
     long announcedSize() const { return announcedSize_; }

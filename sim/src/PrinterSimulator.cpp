@@ -31,6 +31,7 @@ using namespace std::chrono_literals;
 
 constexpr double kLineRate = 11520.0;   // bytes per second at 115200 baud, 8N1
 constexpr double kFifoBytes = 128.0;    // what the UART takes in one go
+constexpr double kReadChunk = 64.0;     // throttled: wait for this much credit, so wake-ups stay rare
 constexpr auto kQuiet = 20ms;           // no byte for this long: the host has finished a line
 constexpr auto kOfflinePoll = 20ms;     // how often to look for a host while none has the port
 
@@ -268,10 +269,17 @@ struct PrinterSimulator::Impl {
         }
         if (n == 0) return;
         if (buffer[0] != TIOCPKT_DATA) {
-            // A flush notice: the host purged what it had not sent yet.
+            // A flush notice: the host purged what it had not sent yet. The
+            // pty keeps what already sits in our input buffer and drops
+            // the rest, so the cut comes right after the bytes queued now.
             if (buffer[0] & TIOCPKT_FLUSHWRITE) {
-                decoder.hostPurged();
+                int queued = 0;
+                if (::ioctl(pty.masterFd(), FIONREAD, &queued) != 0 || queued < 0) queued = 0;
+                std::vector<DecodedLine> lines;
+                decoder.hostPurged(static_cast<std::size_t>(queued), lines);
+                discarded = decoder.discardedBytes();
                 report("* host purged its output");
+                handleLines(lines, now);
             }
             return;
         }
@@ -314,10 +322,10 @@ struct PrinterSimulator::Impl {
             bool wantRead = hostConnected;
             if (hostConnected && options.throttle) {
                 refill(now);
-                if (tokens < 1.0) {
+                if (tokens < kReadChunk) {
                     wantRead = false;
-                    timeout = std::min(timeout, std::chrono::duration_cast<Clock::duration>(
-                                                    std::chrono::duration<double>((16.0 - tokens) / kLineRate)));
+                    timeout = std::min(timeout, std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                                    (kReadChunk - tokens) / kLineRate)));
                 }
             }
             if (hostConnected && decoder.hasPending() && lastByte + kQuiet > now)
@@ -477,6 +485,16 @@ void PrinterSimulator::setFilament(int filament) {
 int PrinterSimulator::filament() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->behaviour.filament();
+}
+
+bool PrinterSimulator::safeMode() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->behaviour.safeMode();
+}
+
+long PrinterSimulator::announcedJobSize() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->behaviour.announcedSize();
 }
 
 double PrinterSimulator::nozzleHeight() const {

@@ -15,11 +15,27 @@ bool isTextByte(unsigned char c) {
 // A host command as this system writes them: a letter and a digit
 // ("W808", "G28", "M104") or a host macro. A scrambled stream line that
 // merely happens to contain the byte '\n' almost never starts that way.
+bool isUpper(char c) { return std::isupper(static_cast<unsigned char>(c)) != 0; }
+bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
 bool looksLikeCommand(const std::string& s, std::size_t from, std::size_t end) {
     if (end < from + 2) return false;
-    const auto a = static_cast<unsigned char>(s[from]);
-    const auto b = static_cast<unsigned char>(s[from + 1]);
-    return (std::isupper(a) && std::isdigit(b)) || (a == ';' && b == '@');
+    return (isUpper(s[from]) && isDigit(s[from + 1])) || (s[from] == ';' && s[from + 1] == '@');
+}
+
+// A whole command line: a word like "W109", then arguments like "T0",
+// "S230" or "H1.25" separated by single spaces. The scrambled start of a
+// stream line practically never has this form up to the line end.
+bool isWholeCommand(const std::string& s, std::size_t from, std::size_t end) {
+    if (!looksLikeCommand(s, from, end) || s[from] == ';') return false;
+    std::size_t i = from + 1;
+    while (i < end && isDigit(s[i])) ++i;
+    while (i < end) {
+        if (s[i] != ' ' || i + 1 >= end || !isUpper(s[i + 1])) return false;
+        i += 2;
+        while (i < end && (isDigit(s[i]) || s[i] == '.' || s[i] == '-' || s[i] == '+')) ++i;
+    }
+    return true;
 }
 
 std::string commandWord(const std::string& line) {
@@ -38,8 +54,35 @@ std::string StreamDecoder::scramble(const std::string& line, int keyIndex) {
 }
 
 void StreamDecoder::feed(const char* data, std::size_t size, std::vector<DecodedLine>& out) {
+    if (cutAt_ != std::string::npos && fed_ + size >= cutAt_) {
+        const std::size_t before = cutAt_ - fed_;
+        pending_.append(data, before);
+        fed_ += before;
+        applyCut(out);
+        data += before;
+        size -= before;
+    }
+    if (size == 0) return;
     pending_.append(data, size);
+    fed_ += size;
     parse(false, out);
+}
+
+void StreamDecoder::hostPurged(std::size_t queued, std::vector<DecodedLine>& out) {
+    cutExpected_ = true;
+    if (queued == 0)
+        applyCut(out);
+    else
+        cutAt_ = fed_ + queued;
+}
+
+// Lines complete before the cut stand; a line left open there is lost.
+void StreamDecoder::applyCut(std::vector<DecodedLine>& out) {
+    parse(true, out);
+    discardFront(pending_.size());
+    skipHeaderBlank_ = false;
+    cutAt_ = std::string::npos;
+    cutExpected_ = false;
 }
 
 void StreamDecoder::settle(std::vector<DecodedLine>& out) {
@@ -48,6 +91,7 @@ void StreamDecoder::settle(std::vector<DecodedLine>& out) {
 
 void StreamDecoder::reset() {
     pending_.clear();
+    cutAt_ = std::string::npos;
     streamMode_ = false;
     skipHeaderBlank_ = false;
     cutExpected_ = false;
@@ -62,10 +106,9 @@ void StreamDecoder::discardFront(std::size_t count) {
 // Where a command begins in the first `end` pending bytes: at the start, or
 // while a cut is expected, behind the cut-off start of a line.
 std::size_t StreamDecoder::commandStart(std::size_t end) const {
-    if (looksLikeCommand(pending_, 0, end)) return 0;
-    if (!cutExpected_) return std::string::npos;
-    for (std::size_t from = 1; from + 1 < end; ++from)
-        if (looksLikeCommand(pending_, from, end)) return from;
+    if (!cutExpected_) return looksLikeCommand(pending_, 0, end) ? 0 : std::string::npos;
+    for (std::size_t from = 0; from + 1 < end; ++from)
+        if (isWholeCommand(pending_, from, end)) return from;
     return std::string::npos;
 }
 

@@ -29,10 +29,11 @@ public:
     // No more bytes are coming for now: a complete host line that could
     // still have been the start of a stream line is taken as a host line.
     void settle(std::vector<DecodedLine>& out);
-    // The host purged its output. Bytes already queued still arrive, but
-    // somewhere after them a line may be cut short; the command written
-    // after the purge is then found behind the cut-off start.
-    void hostPurged() { cutExpected_ = true; }
+    // The host purged its output. The `queued` bytes still on their way
+    // arrive; right after them a line may have been cut short, and what
+    // follows starts a fresh line. Should the count be off, the command
+    // written after the purge is still found behind a cut-off start.
+    void hostPurged(std::size_t queued, std::vector<DecodedLine>& out);
     // A new connection: forget the stream and any partial line.
     void reset();
 
@@ -49,6 +50,7 @@ public:
 
 private:
     void parse(bool quiet, std::vector<DecodedLine>& out);
+    void applyCut(std::vector<DecodedLine>& out);
     std::size_t commandStart(std::size_t end) const;
     void emitHost(std::size_t end, std::vector<DecodedLine>& out);
     void emitStream(std::size_t end, int key, std::vector<DecodedLine>& out);
@@ -58,6 +60,8 @@ private:
     bool streamMode_ = false;
     bool skipHeaderBlank_ = false;
     bool cutExpected_ = false;
+    std::size_t fed_ = 0;                  // bytes fed so far
+    std::size_t cutAt_ = std::string::npos;  // where a purge cut the input
     int expectedKey_ = 0;
     std::size_t discarded_ = 0;
 };

@@ -218,15 +218,19 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"W911", {}}, {"W903", {}}, {"W807", {}}, {"W803", {}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SimulatorTest, FilamentChangeAndNozzleHeightAreKept) {
+TEST_F(SimulatorTest, SettingCommandsAreKept) {
     startPrinter();
     auto host = connect();
+    host->command("W988");
+    host->command("W996 S123456");
     host->command("W931 F1");
     host->command("W810");
     host->command("W920 H1.25");
     ASSERT_TRUE(sim_->waitForHostCommand("W920", kWait));
     EXPECT_EQ(sim_->filament(), 1);
     EXPECT_DOUBLE_EQ(sim_->nozzleHeight(), 1.25);
+    EXPECT_TRUE(sim_->safeMode());
+    EXPECT_EQ(sim_->announcedJobSize(), 123456);
 }
 
 // A print from the PC: heating, the stream with a command in between,

@@ -126,29 +126,40 @@ TEST(StreamDecoderTest, UnusualHostLineInStreamWaitsForQuiet) {
 }
 
 TEST(StreamDecoderTest, CommandAfterAPurgeSurvivesTheCutLine) {
-    // The host purges while lines are queued: what was already on its way
-    // still arrives, then a line is cut short and the commands written
-    // after the purge follow. The purge notice comes before those queued
-    // bytes or after them, depending on timing.
+    // The host purges while lines are queued: bytes already on their way
+    // still arrive, then a line is cut short and the commands written after
+    // the purge follow. The notice tells how many bytes are still queued;
+    // should that count be off, the command is found behind the cut start.
     const std::string head = "pexa 3d printer\n\n";
-    const std::string whole = stream("G1 X10 Y10 E20.5", 0);
-    const std::string cut = stream("G1 X100 Y100 E20.5", 1).substr(0, 7);
+    const std::string whole = stream("G1 X245 Y245 E1.25", 1);
+    // Under key 2 " X246" scrambles to "M5_Y[": a command-like start.
+    const std::string cut = stream("G1 X246 Y246 E1.25", 2).substr(0, 10);
     const std::string after = host("W808") + host("W100");
-    for (const bool noticeFirst : {true, false}) {
+    struct Case {
+        const char* name;
+        bool noticeBeforeData;
+        std::size_t queued;
+    };
+    const Case cases[] = {
+        {"exact count", true, whole.size() + cut.size()},
+        {"notice after the data", false, 0},
+        {"count too high", true, whole.size() + cut.size() + after.size()},
+    };
+    for (const Case& c : cases) {
         StreamDecoder decoder;
         std::vector<DecodedLine> out;
         decoder.feed(head.data(), head.size(), out);
-        if (noticeFirst) decoder.hostPurged();
+        if (c.noticeBeforeData) decoder.hostPurged(c.queued, out);
         decoder.feed(whole.data(), whole.size(), out);
         decoder.feed(cut.data(), cut.size(), out);
-        if (!noticeFirst) decoder.hostPurged();
+        if (!c.noticeBeforeData) decoder.hostPurged(c.queued, out);
         decoder.feed(after.data(), after.size(), out);
         decoder.settle(out);
-        ASSERT_EQ(out.size(), 4u) << noticeFirst;
-        EXPECT_EQ(out[1].text, "G1 X10 Y10 E20.5");
-        EXPECT_EQ(out[2].text, "W808");
-        EXPECT_EQ(out[3].text, "W100");
-        EXPECT_EQ(decoder.discardedBytes(), cut.size());
+        ASSERT_EQ(out.size(), 4u) << c.name;
+        EXPECT_EQ(out[1].text, "G1 X245 Y245 E1.25") << c.name;
+        EXPECT_EQ(out[2].text, "W808") << c.name;
+        EXPECT_EQ(out[3].text, "W100") << c.name;
+        EXPECT_EQ(decoder.discardedBytes(), cut.size()) << c.name;
     }
 }
 

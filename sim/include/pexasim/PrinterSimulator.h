@@ -73,6 +73,8 @@ public:
     void enterSleep();                       // "Sleep State" while idle; "W993" wakes it
     int filament() const;                    // the filament the printer believes is loaded
     double nozzleHeight() const;             // last "W920 H" value
+    bool safeMode() const;                   // "W988" turned it on, "W987" off
+    long announcedJobSize() const;           // last "W996 S" value
     std::vector<std::string> sentLines() const;  // every reply line written, in order
     bool waitForSentLine(const std::string& line, std::chrono::milliseconds timeout) const;
     std::size_t discardedBytes() const;      // input bytes that belonged to no line (cut by a purge)
