@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <malloc.h>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -33,6 +34,10 @@ void noteFree(void* p) {
 }
 
 }  // namespace
+
+// Every allocation of this program is counted: new takes its memory from
+// malloc, so delete hands it back to free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 void* operator new(std::size_t n) {
     void* p = std::malloc(n ? n : 1);
@@ -89,11 +94,21 @@ int main() {
     // One copy of every model's facets, as actually allocated.
     const long long oneCopy = g_live.load() - before;
 
-    const auto t0 = std::chrono::steady_clock::now();
     ScriptedPrompt prompt;
     placeNewModels(scene, prompt);
     checkPrintableArea(scene);
     history.pushUndoSnapshot(scene);  // the open flow's snapshot
+
+    // Time baseline: one plain copy of the moved model's facets.
+    double copyMs = 0;
+    {
+        const auto c0 = std::chrono::steady_clock::now();
+        std::vector<StlFacet> copy(scene.models[0].placedMesh.facets.begin(), scene.models[0].placedMesh.facets.end());
+        const auto c1 = std::chrono::steady_clock::now();
+        copyMs = std::chrono::duration<double, std::milli>(c1 - c0).count();
+        if (copy.size() != kFacets) return 2;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
     for (int k = 0; k < kCommits; ++k) {
         // A move preview of the first model by 1 mm, then its commit.
         ModelEntry& m = scene.models[0];
@@ -122,9 +137,12 @@ int main() {
     std::printf("heap in use at the end:                %.1f MB\n", mb(held));
     std::printf("whole deep copies would hold:          %.1f MB (%.1fx)\n", mb(deep),
                 static_cast<double>(deep) / static_cast<double>(oneCopy));
-    std::printf("placement + %d commits: %.1f ms, full undo/redo walk: %.1f ms\n", kCommits,
-                std::chrono::duration<double, std::milli>(t1 - t0).count(),
-                std::chrono::duration<double, std::milli>(t2 - t1).count());
+    const double commitMs = std::chrono::duration<double, std::milli>(t1 - t0).count() / kCommits;
+    const double stepMs = std::chrono::duration<double, std::milli>(t2 - t1).count() /
+                          static_cast<double>(2 * (history.size() - 1));
+    std::printf("one plain copy of a model's facets (time baseline): %.2f ms\n", copyMs);
+    std::printf("per move + commit: %.2f ms (%.1fx the copy), per undo or redo: %.2f ms (%.1fx)\n", commitMs,
+                commitMs / copyMs, stepMs, stepMs / copyMs);
     std::printf("ratio peak / baseline: %.2f (target at most 2.00) %s\n", ratio, ratio <= 2.0 ? "PASS" : "FAIL");
     return ratio <= 2.0 ? 0 : 1;
 }
