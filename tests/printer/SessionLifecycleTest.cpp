@@ -30,6 +30,12 @@ TEST_F(PrinterSessionTest, ExitQuestionsAndCodes) {
         {"absent printer, no", false, [](CtolkaApp&) {}, PromptAnswer::No, "plain", ExitDecision::Stay, {}},
         {"idle printer, yes", true, [](CtolkaApp& a) { a.printerIdle = 1; }, PromptAnswer::Yes, "plain",
          ExitDecision::ShutDown, {}},
+        {"idle printer, no", true,
+         [](CtolkaApp& a) {
+             a.printerIdle = 1;
+             uiFlags.confirmDialogOpen = 1;
+         },
+         PromptAnswer::No, "plain", ExitDecision::Stay, {}},
         {"job being prepared, yes", true,
          [](CtolkaApp& a) {
              a.printerIdle = 1;
