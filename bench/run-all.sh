@@ -18,8 +18,8 @@ run "$bin/driver_stream"
 run "$bin/driver_load"
 run "$bin/driver_comstate"
 run xvfb-run -a "$bin/view_render"
-
 run "$bin/slicer_bridge_overhead"
 run "$bin/slicer_smart_orient"
+run "$bin/sim_stream_decode"
 
 exit "$status"
