@@ -18,10 +18,12 @@ struct SlicerMeshResult {
 };
 
 // Writes the scene's placed meshes to path. With binary false only an
-// empty file is left. The file is written beside and renamed into place,
-// so a failed write never leaves a stale or half file for the slicer.
-SlicerMeshResult writeSlicerMesh(const SceneState& scene, const std::filesystem::path& path,
-                                 bool binary = true);
+// empty file is left. The file is written beside and renamed into place, so
+// the slicer never reads half a file; on failure the reason comes back and
+// an earlier job's file is removed where possible. Callers must stop the
+// slicing when this fails.
+[[nodiscard]] SlicerMeshResult writeSlicerMesh(const SceneState& scene, const std::filesystem::path& path,
+                                               bool binary = true);
 
 // The same into kSlicerMeshFileName in workFolder().
-SlicerMeshResult writeSlicerMesh(const SceneState& scene);
+[[nodiscard]] SlicerMeshResult writeSlicerMesh(const SceneState& scene);
