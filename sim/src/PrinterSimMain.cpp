@@ -5,7 +5,9 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
@@ -69,6 +71,12 @@ int parseArguments(int argc, char** argv, pexasim::SimulatorOptions& options) {
             options.throttle = false;
             continue;
         }
+        static const char* const kWithValue[] = {"--link", "--firmware", "--filament", "--version-check",
+                                                 "--time-scale", "--sleep-after"};
+        if (std::find(std::begin(kWithValue), std::end(kWithValue), arg) == std::end(kWithValue)) {
+            std::fprintf(stderr, "pexa-printer-sim: unknown option %s\n%s", arg.c_str(), kUsage);
+            return 2;
+        }
         if (i + 1 >= argc) {
             std::fprintf(stderr, "pexa-printer-sim: %s needs a value\n%s", arg.c_str(), kUsage);
             return 2;
@@ -80,11 +88,7 @@ int parseArguments(int argc, char** argv, pexasim::SimulatorOptions& options) {
         else if (arg == "--filament") ok = parseFilament(value, options.filament);
         else if (arg == "--version-check") ok = parseCheck(value, options.versionCheckPasses);
         else if (arg == "--time-scale") ok = parseNumber(value, options.timeScale);
-        else if (arg == "--sleep-after") ok = parseNumber(value, options.idleSleepSeconds);
-        else {
-            std::fprintf(stderr, "pexa-printer-sim: unknown option %s\n%s", arg.c_str(), kUsage);
-            return 2;
-        }
+        else ok = parseNumber(value, options.idleSleepSeconds);  // --sleep-after
         if (!ok) {
             std::fprintf(stderr, "pexa-printer-sim: bad value '%s' for %s\n", value.c_str(), arg.c_str());
             return 2;
