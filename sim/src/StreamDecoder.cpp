@@ -12,12 +12,12 @@ bool isTextByte(unsigned char c) {
     return c == '\t' || (c >= 0x20 && c != 0x7F);
 }
 
-// A host command as this system writes them: a letter and a digit
-// ("W808", "G28", "M104") or a host macro. A scrambled stream line that
-// merely happens to contain the byte '\n' almost never starts that way.
 bool isUpper(char c) { return std::isupper(static_cast<unsigned char>(c)) != 0; }
 bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
+// A host command as this system writes them: a letter and a digit
+// ("W808", "G28", "M104") or a host macro. A scrambled stream line that
+// merely happens to contain the byte '\n' almost never starts that way.
 bool looksLikeCommand(const std::string& s, std::size_t from, std::size_t end) {
     if (end < from + 2) return false;
     return (isUpper(s[from]) && isDigit(s[from + 1])) || (s[from] == ';' && s[from + 1] == '@');
