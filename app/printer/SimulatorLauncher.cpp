@@ -5,6 +5,8 @@
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <csignal>
+#include <sys/prctl.h>
 
 SimulatorLauncher::~SimulatorLauncher() { stop(); }
 
@@ -19,6 +21,8 @@ bool SimulatorLauncher::start(const QString& linkPath, double timeScale) {
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     // Its console monitor is for people running it by hand.
     process_.setStandardErrorFile(QProcess::nullDevice());
+    // A Pexa that dies without cleaning up takes its simulator along.
+    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process_.start();
     if (!process_.waitForStarted(5000)) {
         error_ = QStringLiteral("The printer simulator did not start: %1").arg(process_.errorString());
