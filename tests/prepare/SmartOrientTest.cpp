@@ -143,8 +143,9 @@ TEST_F(SmartOrientTest, FacetLimitAndSupportSwitch) {
     EXPECT_EQ(ReadProfileValue("Profile", "support"), "1");
 }
 
+#ifdef PEXA_TEST_CURA_DEFINITIONS
 TEST_F(SmartOrientTest, TallThinPartLiesDownWithTheRealSlicer) {
-    ::setenv("PEXA_CURA_DEFINITIONS", PEXA_BINARY_DIR "/cura-definitions", 1);
+    ::setenv("PEXA_CURA_DEFINITIONS", PEXA_TEST_CURA_DEFINITIONS, 1);
     slicer.programFolder = PEXA_BINARY_DIR "/bin";
     ASSERT_TRUE(std::filesystem::exists(slicer.programFolder / "CuraEngine")) << "build the slicer bridge first";
     Mesh tall;
@@ -158,5 +159,6 @@ TEST_F(SmartOrientTest, TallThinPartLiesDownWithTheRealSlicer) {
     EXPECT_TRUE(prompt.asked.empty());
     ::unsetenv("PEXA_CURA_DEFINITIONS");
 }
+#endif
 
 }  // namespace

@@ -19,7 +19,7 @@ extern char** environ;
 namespace {
 
 const std::string kBin = PEXA_BINARY_DIR "/bin";
-const std::string kDefinitions = PEXA_BINARY_DIR "/cura-definitions";
+const std::string kDefinitions = PEXA_TEST_CURA_DEFINITIONS;
 
 // ---- command line and option mapping -------------------------------------
 
