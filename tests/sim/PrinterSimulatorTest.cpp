@@ -408,6 +408,9 @@ TEST_F(SimulatorTest, HeldRepliesComeOutInOrderOnRelease) {
     sim_->holdReplies(false);
     EXPECT_EQ(host->readLine(), "Version Guaranteed");
     EXPECT_EQ(host->readLine(), "Filament Guaranteed");
+    const auto sent = sim_->sentLines();
+    EXPECT_EQ(std::vector<std::string>(sent.end() - 3, sent.end()),
+              (std::vector<std::string>{"Log Off", "Version Guaranteed", "Filament Guaranteed"}));
 }
 
 TEST_F(SimulatorTest, UnplugAndPlugAgain) {

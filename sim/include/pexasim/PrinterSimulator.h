@@ -31,6 +31,14 @@ struct TranscriptEntry {
     int keyIndex;       // key letter index of a stream line, -1 otherwise
 };
 
+// The printer answers the host's commands the way the application expects
+// (banner, version line and "Ready State" when the port is opened; heating,
+// streaming with progress, pause and resume, filament, calibration, door,
+// sleep and error states). Its replies keep their order and come at least
+// 1.2 s apart, heating takes 8 s and a calibration move 2 s, all times the
+// time scale, so a one-second poll sees every state. A print ends with the
+// end-code line "M801": "100.0", "P_mode_E", then "Ready State". Progress
+// lines count the stream against the size announced by "W996 S".
 class PrinterSimulator {
 public:
     explicit PrinterSimulator(SimulatorOptions options = {});
@@ -49,7 +57,7 @@ public:
     void plug();    // a fresh terminal published again at linkPath
     bool plugged() const;
 
-    void sendLine(const std::string& line);  // a reply line, sent at once (the line end is appended)
+    void sendLine(const std::string& line);  // a reply line, sent at once (the line end is appended); dropped while no host has the port open
     void holdReplies(bool hold);             // while held, automatic replies queue up; releasing sends them in order
     void openDoor();
     void closeDoor();
