@@ -50,11 +50,19 @@ struct Range {
     }
     bool narrow(float p, float k) {
         if (!std::isfinite(p) || !std::isfinite(k)) return false;
-        constexpr float inf = std::numeric_limits<float>::infinity();
-        const bool even = (std::bit_cast<std::uint32_t>(k) & 1u) == 0;
+        const std::uint32_t bits = std::bit_cast<std::uint32_t>(k);
+        const bool even = (bits & 1u) == 0;
+        // Distance to the neighbouring floats below and above k.
+        const std::uint32_t exponent = (bits >> 23) & 0xFFu;
+        const double ulp = exponent == 0 ? 0x1p-149 : std::ldexp(1.0, static_cast<int>(exponent) - 150);
+        const bool powerOfTwo = (bits & 0x7FFFFFu) == 0 && exponent > 1;
+        const double towardZero = powerOfTwo ? ulp / 2 : ulp;
+        const bool negative = (bits >> 31) != 0 && k != 0;
+        const double below = negative ? ulp : (k == 0 ? ulp : towardZero);
+        const double above = negative ? towardZero : ulp;
         const double kd = k;
-        const double newLo = kd - (kd - std::nextafter(k, -inf)) / 2 - p;
-        const double newHi = kd + (std::nextafter(k, inf) - kd) / 2 - p;
+        const double newLo = kd - below / 2 - p;
+        const double newHi = kd + above / 2 - p;
         if (newLo > lo) {
             lo = newLo;
             loInside = even;
