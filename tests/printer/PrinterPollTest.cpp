@@ -358,3 +358,62 @@ TEST_F(PrinterSessionTest, CalibrationRepliesDriveThePrinterButtons) {
     EXPECT_TRUE(sim->waitForHostCommand("W993", 2s));
     EXPECT_EQ(uiFlags.calibrationDialogOpen, 0);
 }
+
+// The rows of the status table that show a text, send messages or a code.
+TEST_F(PrinterSessionTest, StatusRowsTextsMessagesAndCodes) {
+    struct Row {
+        const char* line;
+        std::uint8_t status;
+        const char* text;  // "" when the row shows none
+        std::vector<std::string> messages;
+        const char* code;  // "" when the row sends none
+        int idle;          // printerIdle afterwards, -1 unchanged
+    };
+    const Row rows[] = {
+        {"Initial State", STATUS_INITIAL, "Initializing...", {}, "", 0},
+        {"Initial Door Open State", STATUS_INITIAL_DOOR_OPEN, "The front door is open.", {}, "", 0},
+        {"Wake up State", STATUS_WAKE_UP, "Wake from the sleep mode.", {}, "", 1},
+        {"SDCard Printing State", STATUS_SD_PRINTING, "Printing from the SD Card.", {}, "", 0},
+        {"Error State", STATUS_ERROR, "A printer error has occurred.", {"UM_RESET_PAUSE", "UM_CLOSE_PREHEAT"}, "", 0},
+        {"Material Output State", STATUS_MATERIAL_OUTPUT, "Removing the filament...", {}, "", 0},
+        {"Material Load State", STATUS_MATERIAL_LOAD, "Loading the filament...", {}, "", 0},
+        {"SD_L_EMotor_S", STATUS_SD_L_EMOTOR_S, "Inject the filament.", {"UM_CLOSE_PREHEAT"}, "", 0},
+        {"Meterial Load Clear", STATUS_METERIAL_LOAD_CLEAR, "The Filament has been loaded.", {"UM_CLOSE_PREHEAT"}, "", -1},
+        {"Material Unload State", STATUS_MATERIAL_UNLOAD, "Unloading the filament...", {}, "", 0},
+        {"UL_mode_S", STATUS_UL_MODE_S, "Unloading the filament...", {}, "", 0},
+        {"UL_EMotor_S", STATUS_UL_EMOTOR_S, "Drain the filament.", {"UM_CLOSE_PREHEAT"}, "", 0},
+        {"SD_UL_EMotor_S", STATUS_SD_UL_EMOTOR_S, "Drain the filament.", {"UM_CLOSE_PREHEAT"}, "", 0},
+        {"UL_mode_E", STATUS_UL_MODE_E, "The Filament has been unloaded.", {}, "W805", -1},
+        {"Material Load Clear", STATUS_MATERIAL_LOAD_CLEAR, "The Filament has been unloaded.", {"UM_CLOSE_PREHEAT"}, "", -1},
+        {"A_mode_S", STATUS_A_MODE_S, "Auto Calibration", {"UM_PRINTER_BUSY", "UM_SHOW_AUTO_CALIBRATION"}, "", -1},
+        {"A_mode_MTR_STOP", STATUS_A_MODE_MTR_STOP, "", {"UM_PRINTER_BUSY"}, "", -1},
+        {"A_mode_E", STATUS_A_MODE_E, "", {"UM_PRINTER_READY"}, "", -1},
+        {"B_mode_S", STATUS_B_MODE_S, "The printing bed is moving...", {"UM_PRINTER_BUSY"}, "", -1},
+        {"B_mode_E", STATUS_B_MODE_E, "", {"UM_PRINTER_READY"}, "W993", -1},
+        {"MZ_mode_S", STATUS_MZ_MODE_S, "Manual nozzle calibration for the main body...", {"UM_PRINTER_BUSY"}, "", -1},
+        {"MA_mode_S", STATUS_MA_MODE_S, "Automatic nozzle calibration for the main body...", {"UM_PRINTER_BUSY"}, "", -1},
+        {"MA_mode_E", STATUS_MA_MODE_E, "", {"UM_PRINTER_READY"}, "W993", -1},
+        {"P_mode_S", STATUS_P_MODE_S, "", {}, "W998 V2021", 0},
+        {"Log Off", STATUS_LOG_OFF, "", {}, "", -1},
+    };
+    connectScripted();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        say("Ready State", STATUS_READY);
+        host.clear();
+        sim->clearTranscript();
+        say(r.line, r.status);
+        const auto texts = host.texts();
+        if (*r.text) {
+            ASSERT_FALSE(texts.empty());
+            EXPECT_EQ(texts.back(), r.text);
+        } else {
+            EXPECT_TRUE(texts.empty());
+        }
+        EXPECT_EQ(host.messages(), r.messages);
+        if (*r.code) {
+            EXPECT_TRUE(sim->waitForHostCommand(r.code, 2s));
+        }
+        if (r.idle >= 0) EXPECT_EQ(app->printerIdle, r.idle);
+    }
+}
