@@ -64,7 +64,46 @@ constexpr WhitespaceTable kWhitespace;
 
 inline bool isSpace(char c) { return kWhitespace.value[static_cast<unsigned char>(c)]; }
 
+// First index from i below end whose byte is (or, with wantSpace false, is
+// not) white space; end when there is none. A plain byte loop: the runs are
+// short and regular, which branch prediction learns (wider compares measured
+// slower here).
+inline std::size_t findSpace(const char* data, std::size_t i, std::size_t end, bool wantSpace) {
+    while (i < end && isSpace(data[i]) != wantSpace) ++i;
+    return i;
+}
+
 bool tokenToFloat(const char* begin, const char* end, float& value);
+
+// Adds the run of decimal digits at p to mantissa (mantissa x 10 + digit per
+// digit; it wraps silently past 19 digits, which callers refuse) and returns
+// where the run ends. Eight bytes are looked at together: number runs are
+// short and of varying length, which a byte loop mispredicts.
+inline const char* readDigits(const char* p, const char* end, std::uint64_t& mantissa) {
+    static constexpr std::uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000,
+                                               100000000};
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end - p >= 8) {
+            std::uint64_t chunk;
+            std::memcpy(&chunk, p, 8);
+            // Digits become 0..9; the first byte that is no digit gets its
+            // top bit set (bytes after it do not matter).
+            std::uint64_t x = chunk - 0x3030303030303030ull;
+            std::uint64_t nonDigit = ((x + 0x7676767676767676ull) | x) & 0x8080808080808080ull;
+            unsigned n = nonDigit ? static_cast<unsigned>(__builtin_ctzll(nonDigit)) / 8 : 8;
+            if (n == 0) return p;
+            if (n < 8) x <<= 8 * (8 - n);  // the n digits, led by zeros
+            x = x * 10 + (x >> 8);
+            x = (((x & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+                 (((x >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+            mantissa = mantissa * kPow10[n] + static_cast<std::uint32_t>(x);
+            p += n;
+            if (n < 8) return p;
+        }
+    }
+    while (p < end && static_cast<unsigned>(*p - '0') < 10) mantissa = mantissa * 10 + unsigned(*p++ - '0');
+    return p;
+}
 
 // The common decimal forms ("-1.234567e+01", "0.5", "12") with at most
 // 24 bits of digits and a small power of ten: one correctly rounded float
@@ -80,12 +119,12 @@ const char* parseSimpleFloat(const char* p, const char* end, float& value) {
     }
     std::uint64_t mantissa = 0;
     const char* digitsStart = p;
-    while (p < end && static_cast<unsigned>(*p - '0') < 10) mantissa = mantissa * 10 + unsigned(*p++ - '0');
+    p = readDigits(p, end, mantissa);
     int digits = static_cast<int>(p - digitsStart);
     int exponent = 0;
     if (p < end && *p == '.') {
         const char* fraction = ++p;
-        while (p < end && static_cast<unsigned>(*p - '0') < 10) mantissa = mantissa * 10 + unsigned(*p++ - '0');
+        p = readDigits(p, end, mantissa);
         exponent = -static_cast<int>(p - fraction);
         digits -= exponent;
     }
@@ -141,15 +180,10 @@ public:
             end = kOversizedToken + 1;
             return true;
         }
-        for (;;) {
-            while (pos_ < len_ && isSpace(buffer_[pos_])) ++pos_;
-            if (pos_ < len_) break;
-            if (!refill()) return false;
-        }
+        if (!skipSpace()) return false;
         std::size_t e = pos_;
         for (;;) {
-            const char* data = buffer_.get();
-            while (e < len_ && !isSpace(data[e])) ++e;
+            e = findSpace(buffer_.get(), e, len_, true);
             if (e < len_ || eof_) break;
             std::size_t offset = e - pos_;
             if (pos_ == 0 && len_ == kBufferSize) {
@@ -185,11 +219,7 @@ public:
     // Reads the next token as a number; a token that is not one stays unread.
     bool number(float& value) {
         if (!oversized_) {
-            for (;;) {
-                while (pos_ < len_ && isSpace(buffer_[pos_])) ++pos_;
-                if (pos_ < len_) break;
-                if (!refill()) return false;
-            }
+            if (!skipSpace()) return false;
             if (len_ - pos_ < kLookahead && !eof_) refill();
             const char* begin = buffer_.get() + pos_;
             const char* end = buffer_.get() + len_;
@@ -211,6 +241,15 @@ public:
 
 private:
     static constexpr const char* kOversizedToken = "\x01";
+
+    // Moves to the next non-blank byte; false at the end of the input.
+    bool skipSpace() {
+        for (;;) {
+            pos_ = findSpace(buffer_.get(), pos_, len_, false);
+            if (pos_ < len_) return true;
+            if (!refill()) return false;
+        }
+    }
     static constexpr std::size_t kLookahead = 64;
 
     // Keeps the unread rest and reads more behind it; false once nothing
@@ -241,8 +280,7 @@ private:
             offset_ += len_;
             pos_ = len_ = 0;
             if (!refill()) break;
-            std::size_t e = 0;
-            while (e < len_ && !isSpace(buffer_[e])) ++e;
+            std::size_t e = findSpace(buffer_.get(), 0, len_, true);
             if (e < len_) {
                 pos_ = e;
                 break;

@@ -80,6 +80,9 @@ TEST(StlReaderTest, NumberForms) {
         {"1", 1},         {"-2.5", -2.5f},  {"+3", 3},     {".5", 0.5f},  {"1e3", 1000},
         {"1E-2", 0.01f},  {"-0", -0.0f},    {"1e39", inf}, {"-1e39", -inf}, {"1e-50", 0},
         {"1e400", inf},   {"1e-400", 0},    {"inf", inf},  {"3.", 3},
+        // Long digit runs, read eight at a time, and more digits than fit.
+        {"12345678.5", 12345678.5f},        {"0.000000000000000000000000012", 1.2e-26f},
+        {"123456789012345678901234", 1.2345679e23f},
     };
     ScratchDir dir;
     for (const Case& c : cases) {
