@@ -126,6 +126,25 @@ TEST_F(DriverOverPty, LinesOfOnePassAreHandledInOrder) {
     EXPECT_TRUE(statusBecomes(STATUS_INITIAL_DOOR_OPEN));
 }
 
+TEST_F(DriverOverPty, VersionTextReadWhileTheReaderReplacesIt) {
+    connect();
+    // 16-byte lines, so that no line is split between two 128-byte passes.
+    std::string replies;
+    for (int i = 0; i < 200; ++i) replies += i % 2 ? "Version : BBBBB\n" : "Version : AAAAA\n";
+    const std::wstring before = driver.getFwVersion();
+    std::thread printer([&] { peer.send(replies + "Ready State\n"); });
+    int reads = 0;
+    bool allWhole = true;
+    while (static_cast<std::uint8_t>(driver.getStatusDevice()) != STATUS_READY && reads < 2000000) {
+        std::wstring text = driver.getFwVersion();
+        allWhole = allWhole && (text == before || text == L"Version : AAAAA" || text == L"Version : BBBBB");
+        ++reads;
+    }
+    printer.join();
+    EXPECT_TRUE(allWhole);
+    EXPECT_EQ(std::wstring(driver.getFwVersion()), L"Version : BBBBB");
+}
+
 std::atomic<int> firstCalls{0};
 std::atomic<int> secondCalls{0};
 std::atomic<bool> calledOffMainThread{false};
