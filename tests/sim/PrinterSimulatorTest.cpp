@@ -480,37 +480,34 @@ TEST_F(SimulatorTest, RefusesToReplaceAFileThatIsNotALink) {
     ::rmdir(folder);
 }
 
-// 115200 baud takes 11,520 bytes a second; the host's writes block once
-// the line is full, as with hardware. Without the throttle it is faster.
+// 115200 baud takes 11,520 bytes a second, so a host that writes faster
+// fills the line and waits, as with hardware. Without the throttle the
+// printer takes the same bytes much faster.
 TEST_F(SimulatorTest, ThrottleHoldsTheLineRate) {
     std::string bytes;
     int lines = 0;
-    while (bytes.size() < 2880) {
+    while (bytes.size() < 5760) {
         bytes += "M117 line " + std::to_string(1000 + lines) + "\n";  // 15 bytes
         ++lines;
     }
-    auto timeToTake = [&](bool throttle) {
+    auto secondsToTake = [&](bool throttle) {
         SimulatorOptions o = fastOptions();
         o.throttle = throttle;
         startPrinter(o);
         auto host = connect();
         const auto t0 = Clock::now();
         host->write(bytes);
-        const auto written = Clock::now() - t0;
         EXPECT_TRUE(sim_->waitForHostCommand("M117 line " + std::to_string(1000 + lines - 1), kWait));
-        const auto total = Clock::now() - t0;
+        const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         EXPECT_EQ(sim_->hostCommands().size(), static_cast<std::size_t>(lines));
         sim_.reset();
-        return std::make_pair(std::chrono::duration<double>(written).count(),
-                              std::chrono::duration<double>(total).count());
+        return seconds;
     };
-    const auto [writtenThrottled, throttled] = timeToTake(true);
-    const auto [writtenFree, unthrottled] = timeToTake(false);
-    const double lineTime = static_cast<double>(bytes.size()) / 11520.0;  // 0.25 s
+    const double throttled = secondsToTake(true);
+    const double unthrottled = secondsToTake(false);
+    const double lineTime = static_cast<double>(bytes.size()) / 11520.0;  // 0.5 s
     EXPECT_GE(throttled, lineTime * 0.85);
     EXPECT_LT(unthrottled, throttled);
-    (void)writtenThrottled;
-    (void)writtenFree;
 }
 
 }  // namespace
