@@ -162,6 +162,7 @@ void PrinterBehaviour::hostCommand(const std::string& line, TimePoint now) {
             mode_ = Mode::Ready;
         }
     } else if (word == "W802") {
+        if (mode_ != Mode::Ready) return;  // busy with a job or another operation
         mode_ = Mode::Loading;
         schedule(now, kAnswer, {reply::kLoadStart});
         schedule(now, kHeat, {reply::kLoadMotor});
@@ -172,6 +173,7 @@ void PrinterBehaviour::hostCommand(const std::string& line, TimePoint now) {
             schedule(now, kAnswer, {reply::kReady});
         }
     } else if (word == "W804") {
+        if (mode_ != Mode::Ready) return;  // busy with a job or another operation
         mode_ = Mode::Unloading;
         schedule(now, kAnswer, {reply::kUnloadStart});
         schedule(now, kHeat, {reply::kUnloadMotor});
@@ -182,6 +184,7 @@ void PrinterBehaviour::hostCommand(const std::string& line, TimePoint now) {
             schedule(now, kAnswer, {reply::kReady});
         }
     } else if (word == "W806") {
+        if (mode_ != Mode::Ready) return;  // busy with a job or another operation
         mode_ = Mode::ManualCalibration;
         schedule(now, kAnswer, {reply::kManualStart});
     } else if (isOneOf(word, {"W911", "W912", "W913", "W914"})) {
@@ -193,6 +196,7 @@ void PrinterBehaviour::hostCommand(const std::string& line, TimePoint now) {
             schedule(now, kAnswer, {reply::kReady});
         }
     } else if (word == "W810") {
+        if (mode_ != Mode::Ready) return;  // busy with a job or another operation
         mode_ = Mode::AutoCalibration;
         schedule(now, kAnswer, {reply::kAutoStart});
         schedule(now, kMove, {reply::kAutoStop});

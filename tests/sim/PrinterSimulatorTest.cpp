@@ -215,7 +215,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {"W920 H1.25", {}},
                   {"W811", {"A_mode_E", "Ready State"}}}},
         Dialogue{"CalibrationStepsOutsideTheModeAreIgnored", true, 0,
-                 {{"W911", {}}, {"W903", {}}, {"W807", {}}, {"W803", {}}}}),
+                 {{"W911", {}}, {"W903", {}}, {"W807", {}}, {"W803", {}}}},
+        Dialogue{"BusyPrinterRefusesMaintenance", true, 0,
+                 {{"W109 T0 S230", {"Heating State", "Heater Ready"}},
+                  {"W802", {}},
+                  {"W804", {}},
+                  {"W806", {}},
+                  {"W810", {}},
+                  {"W103", {}},  // the job start is given up: idle again
+                  {"W802", {"L_mode_S", "L_EMotor_S", "L_mode_E"}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimulatorTest, SettingCommandsAreKept) {
