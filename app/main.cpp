@@ -1,6 +1,7 @@
 // Pexa: start-up in the order the session relies on (callback, sample model,
 // profile, single instance, window, start-up file, poll timer), then the
 // event loop until the user agrees to exit.
+#include "app/geometry/StageWidget.h"
 #include "app/prepare/Profile.h"
 #include "app/prepare/WorkFolder.h"
 #include "app/printer/CtolkaApp.h"
@@ -72,6 +73,8 @@ void copySampleModel() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The stage's GL context format is fixed before any window exists.
+    StageWidget::setDefaultSurfaceFormat();
     QApplication qapp(argc, argv);
     QCoreApplication::setApplicationName("Pexa");
     QTranslator translator;
