@@ -46,12 +46,6 @@ vendel::Worker startThread(const char* name, F&& body) {
     return worker;
 }
 
-std::string narrow(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) out.push_back(static_cast<char>(c < 0x80 ? c : '?'));
-    return out;
-}
-
 }  // namespace
 
 extern "C" VENDEL_API void VENDEL_STDCALL Register_Callback(HeaterReadyCallback fn) {
@@ -125,7 +119,7 @@ void BraxDriverPrivate::closeLink(bool endPrint) {
 }
 
 bool BraxDriverPrivate::openPort(std::int32_t baud) {
-    const std::string path = narrow(portPath);
+    const std::string& path = devicePath;
     auto port = vendel::createSerialPort();
     vendel::OpenResult opened = port->open(path);
     if (opened != vendel::OpenResult::Ok) {
@@ -329,6 +323,7 @@ const wchar_t* BraxDriver::autoDevice() {
     readerRunning = 0;
     paused = 0;
     d->lineIndex = 0;
+    d->devicePath = port.devicePath;
     d->portPath = vendel::widen(port.devicePath);
 
     d->openPort(d->baudRate);

@@ -51,7 +51,8 @@ struct BraxDriverPrivate {
     // disconnects, so it is never waited for there: it is joined once done.
     std::vector<vendel::Worker> deferred;
 
-    std::wstring portPath;
+    std::wstring portPath;    // what autoDevice hands out
+    std::string devicePath;   // what openPort opens
     std::int32_t portNumber = 0;
     std::int32_t baudRate = 0;
 
