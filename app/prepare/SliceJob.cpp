@@ -5,6 +5,7 @@
 #include "app/prepare/CommandLineSplit.h"
 #include "app/prepare/Profile.h"
 #include "app/prepare/WorkFolder.h"
+#include "app/ui/UiText.h"
 #include "app/ui/UserPrompt.h"
 #include "vendel/PrinterCommands.h"
 
@@ -267,7 +268,8 @@ bool kvSliceManager::RunSlicer(std::int32_t& status, const fs::path& jobPath) {
     int rc = program.empty() ? ENOENT : startProcess(program, args, pid);
     if (rc != 0) {
         if (prompt)
-            prompt->ask(std::string(kSlicerStartFailed) + std::to_string(rc), PromptButtons::Ok, PromptIcon::Warning);
+            prompt->ask(uiText(kSlicerStartFailed) + std::to_string(rc), PromptButtons::Ok, PromptIcon::Warning,
+                        uiText(PEXA_TEXT("Notice")));
         status = JOB_STATUS_WRITE_FAILED;
         return false;
     }

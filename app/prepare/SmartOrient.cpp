@@ -60,7 +60,12 @@ SmartOrientResult SmartOrient(kvSliceManager& slicer, SceneState& scene, UserPro
             Vec3f lo, hi;
             if (meshBounds(model.placedMesh, lo, hi) && lo.z != 0)
                 translateMesh(model.placedMesh, model.placedMesh, 0, 0, -lo.z);
-            slicer.PrepareSliceJob(scene);
+            slicer.JobStatus = JOB_STATUS_OK;
+            if (!slicer.PrepareSliceJob(scene) && slicer.JobStatus == JOB_STATUS_WRITE_FAILED) {
+                // The slicer cannot be started (already reported): the other
+                // trials would only repeat the message.
+                break;
+            }
             std::error_code ec;
             const std::uintmax_t size = std::filesystem::file_size(gcode, ec);
             // A trial that produced nothing never wins; on equal sizes the earlier one does.

@@ -110,6 +110,16 @@ TEST_F(SmartOrientTest, FailedTrialsNeverWin) {
     EXPECT_EQ(scene.models[0].dialogRotation, (Vec3f{10, 20, 30}));
     EXPECT_TRUE(scene.models[0].placedMesh.facets == cubeMesh().facets);
     EXPECT_EQ(prompt.messages(), std::vector<std::string>{"fail"});
+
+    // No slicer at all: one start failure is reported, not seven.
+    slicer.programFolder = root / "nowhere";
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    ::setenv("PATH", (root / "nowhere").c_str(), 1);
+    prompt.asked.clear();
+    orient();
+    ::setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(prompt.messages(), (std::vector<std::string>{"CreateProcess failed : 2", "fail"}));
 }
 
 TEST_F(SmartOrientTest, FacetLimitAndSupportSwitch) {
