@@ -76,6 +76,9 @@ int main(int argc, char** argv) {
     // The stage's GL context format is fixed before any window exists.
     StageWidget::setDefaultSurfaceFormat();
     QApplication qapp(argc, argv);
+#ifdef PEXA_HAVE_TRANSLATIONS
+    Q_INIT_RESOURCE(pexa_translations);
+#endif
     QCoreApplication::setApplicationName("Pexa");
     QTranslator translator;
     const std::uint16_t language = installTranslator(qapp, translator);

@@ -157,3 +157,34 @@ TEST_F(MainWindowTest, ViewMessagesSettleFlagsAndClock) {
     view->sendMessage(UM_PRINTER_BUSY);
     EXPECT_EQ(session->printerIdle, 0);
 }
+
+#ifdef PEXA_HAVE_TRANSLATIONS
+#include <QTranslator>
+
+// The compiled translations are in the program and keyed by the exact
+// English texts the session shows (line breaks included).
+TEST(TranslationTest, KoreanAndChineseTextsAreBuiltIn) {
+    qtApp();
+    Q_INIT_RESOURCE(pexa_translations);
+    struct Case {
+        const char* file;
+        const char* english;
+        const char* translated;
+    };
+    const Case cases[] = {
+        {":/i18n/pexa_ko.qm", "Ready to print.", "출력 준비가 되었습니다."},
+        {":/i18n/pexa_ko.qm", "Use the SW %s version.", "SW %s 버전을 사용하세요."},
+        {":/i18n/pexa_zh_CN.qm", "The Printer is not connected.", "打印机未连接。"},
+        {":/i18n/pexa_zh_CN.qm",
+         "The printer is now performing a print job.\nIf you exit the program, the print job will be "
+         "canceled.\nAre you sure you want to exit?",
+         "打印机正在执行打印任务。\n退出程序将取消打印任务。\n确定要退出吗？"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.english);
+        QTranslator translator;
+        ASSERT_TRUE(translator.load(c.file));
+        EXPECT_EQ(translator.translate("Pexa", c.english), QString::fromUtf8(c.translated));
+    }
+}
+#endif
