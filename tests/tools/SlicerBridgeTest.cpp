@@ -7,8 +7,11 @@
 #include "tools/slicer-bridge/BridgeRequest.h"
 #include "tools/slicer-bridge/EngineProcess.h"
 #include "tools/slicer-bridge/EngineSettings.h"
+#include "tools/slicer-bridge/VertexFile.h"
 
+#include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <regex>
 #include <spawn.h>
 #include <sstream>
@@ -161,6 +164,48 @@ TEST(EngineSettings, EveryKeyIsOneTheEngineKnows) {
     EXPECT_EQ(plan.unused, std::vector<std::string>{"supportExtruder"});
     for (const auto& [key, value] : plan.settings)
         EXPECT_NE(definitions.find("\"" + key + "\":"), std::string::npos) << key;
+}
+
+TEST(VertexFile, PlacesTheVerticesAndRefusesDamagedFiles) {
+    const auto dir = std::filesystem::temp_directory_path() / ("pexa-vertex-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto file = [](std::int32_t count, std::vector<float> values) {
+        std::string bytes(reinterpret_cast<const char*>(&count), 4);
+        bytes.append(reinterpret_cast<const char*>(values.data()), values.size() * 4);
+        return bytes;
+    };
+    // One facet, turned a quarter about Z by the matrix, then moved.
+    std::ofstream(dir / "mesh", std::ios::binary) << file(3, {1, 0, 0, 0, 2, 0, 0, 0, 3});
+    VertexPlacement placement;
+    placement.matrix = {0, -1, 0, 1, 0, 0, 0, 0, 1};
+    placement.offsetX = 10, placement.offsetY = 20, placement.offsetZ = -1;
+    VertexConversion ok = convertVertexFileToStl((dir / "mesh").string(), (dir / "out.stl").string(), placement);
+    ASSERT_TRUE(ok.ok()) << ok.error;
+    EXPECT_EQ(ok.facets, 1u);
+    std::ifstream in(dir / "out.stl", std::ios::binary);
+    const std::string stl((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(stl.size(), 84u + 50u);
+    std::array<float, 9> corners;
+    std::memcpy(corners.data(), stl.data() + 84 + 12, 36);
+    EXPECT_EQ(corners, (std::array<float, 9>{10, 21, -1, 8, 20, -1, 10, 20, 2}));
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::pair<std::string, const char*> bad[] = {
+        {file(-3, {}), "invalid vertex count"},
+        {file(4, std::vector<float>(12, 0)), "invalid vertex count"},
+        {file(0, {}), "no facets"},
+        {file(0x7FFFFFFE, std::vector<float>(9, 0)), "shorter than its vertex count"},
+        {file(3, {0, 0, 0, nan, 0, 0, 0, 0, 0}), "not a number"},
+        {std::string("\x03\x00", 2), "too short"},
+    };
+    for (const auto& [bytes, reason] : bad) {
+        std::ofstream(dir / "mesh", std::ios::binary | std::ios::trunc) << bytes;
+        VertexConversion r = convertVertexFileToStl((dir / "mesh").string(), (dir / "out.stl").string(), {});
+        EXPECT_NE(r.error.find(reason), std::string::npos) << r.error;
+    }
+    VertexConversion missing = convertVertexFileToStl((dir / "absent").string(), (dir / "out.stl").string(), {});
+    EXPECT_NE(missing.error.find("Cannot open"), std::string::npos);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(EngineLog, LastLinesOfAnyLog) {

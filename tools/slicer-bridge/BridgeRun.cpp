@@ -103,6 +103,9 @@ int runBridge(const std::vector<std::string>& args, const BridgeEnvironment& env
         return 2;
     }
 
+    for (const auto& name : plan.unused)
+        if (name != "supportExtruder") err << me << "option " << name << " is not known here and has no effect.\n";
+
     if (env.enginePath.empty() || env.enginePath[0] != '/') {
         err << me << "the slicer engine path \"" << env.enginePath
             << "\" is not absolute; set PEXA_CURA_ENGINE to the engine's full path.\n";
