@@ -202,43 +202,60 @@ void VENDEL_STDCALL onHeaterReady() {
     }
 }
 
-// Unthrottled, as a USB link is: the purge at the pause then finds no line
-// half taken by the printer, which would run into the pause command.
-TEST_F(DriverWithFastSimulator, PauseThenResumeGoesOnAtTheNextLineWithKeyZero) {
+void pauseAndResume(BraxDriver& driver, pexasim::PrinterSimulator& sim, const std::vector<std::string>& job,
+                    std::ifstream& in) {
     resumingDriver = &driver;
     Register_Callback(onHeaterReady);
-    connect();
-    const std::vector<std::string> job = sampleJob(200);
     const std::vector<std::string> expected = expectedStream(job);
-    std::ifstream in = jobFile(job);
     ASSERT_TRUE(driver.start3Dprint(in));
-    ASSERT_TRUE(sim->waitForStreamLines(200, 10s));
+    ASSERT_TRUE(sim.waitForStreamLines(50, 10s));
     driver.pauseDevice();
-    ASSERT_TRUE(sim->waitForHostCommand(vendel::CMD_PAUSE_HOLD, 5s));
+    ASSERT_TRUE(sim.waitForHostCommand(vendel::CMD_PAUSE_HOLD, 5s));
     EXPECT_TRUE(waitFor([&] { return driver.getResumeOK() == RESUME_PERMIT; }, 5s));
-    const std::size_t beforePause = sim->streamLines().size();
+    const std::size_t beforePause = sim.streamLines().size();
 
     driver.setResumeOK();
     driver.resumeDevice();
-    ASSERT_TRUE(sim->waitForHostCommand(vendel::CMD_RESUME_CONTINUE, 10s));
-    ASSERT_TRUE(sim->waitForStreamLines(expected.size() - 5, 60s));
+    ASSERT_TRUE(sim.waitForHostCommand(vendel::CMD_RESUME_CONTINUE, 10s));
+    // The end code's last line arrives last.
+    EXPECT_TRUE(waitFor([&] {
+        auto lines = sim.streamLines();
+        return !lines.empty() && lines.back() == expected.back();
+    }, 60s));
     Register_Callback(nullptr);
 
-    auto entries = streamEntries();
+    std::vector<pexasim::TranscriptEntry> entries;
+    for (const auto& e : sim.transcript())
+        if (e.kind == pexasim::TranscriptKind::Stream) entries.push_back(e);
     ASSERT_GT(entries.size(), beforePause);
     // Lines queued when the pause purged the port may be lost; nothing after
-    // the resume is, and it starts again with key letter 0.
-    const auto& resumedAt = entries[beforePause];
-    EXPECT_EQ(resumedAt.keyIndex, 0);
-    auto at = std::find(expected.begin(), expected.end(), resumedAt.text);
-    ASSERT_NE(at, expected.end());
-    std::size_t line = static_cast<std::size_t>(at - expected.begin());
+    // the resume is, and it starts again with key letter 0. Those lines run
+    // to the end of the job, so they are its last ones, starting at or after
+    // the last line received before the pause.
+    const std::size_t resumed = entries.size() - beforePause;
+    ASSERT_LE(resumed, expected.size());
+    const std::size_t line = expected.size() - resumed;
     EXPECT_GE(line, beforePause);
-    for (std::size_t i = beforePause; i < entries.size(); ++i, ++line) {
-        ASSERT_LT(line, expected.size());
-        EXPECT_EQ(entries[i].text, expected[line]);
-        EXPECT_EQ(entries[i].keyIndex, static_cast<int>((i - beforePause) % 4));
+    for (std::size_t k = 0; k < resumed; ++k) {
+        ASSERT_EQ(entries[beforePause + k].text, expected[line + k]) << "line " << line + k;
+        ASSERT_EQ(entries[beforePause + k].keyIndex, static_cast<int>(k % 4)) << "line " << line + k;
     }
+}
+
+TEST_F(DriverWithFastSimulator, PauseThenResumeGoesOnAtTheNextLineWithKeyZero) {
+    connect();
+    const std::vector<std::string> job = sampleJob(200);
+    std::ifstream in = jobFile(job);
+    pauseAndResume(driver, *sim, job, in);
+}
+
+// At line rate the purge at the pause drops lines still queued, and may cut
+// one in half; the printer must still see the pause and the resume.
+TEST_F(DriverWithSimulator, PauseThenResumeAtLineRate) {
+    connect();
+    const std::vector<std::string> job = sampleJob(60);
+    std::ifstream in = jobFile(job);
+    pauseAndResume(driver, *sim, job, in);
 }
 
 TEST_F(DriverWithSimulator, PrintingStopEndsThePrintThread) {
