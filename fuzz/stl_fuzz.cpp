@@ -28,16 +28,16 @@ private:
     int last_ = 0;
 };
 
+// PEXA_FUZZ_SCRATCH names the folder for the files of each run (the fuzz
+// script sets it and removes it afterwards).
 const std::filesystem::path& scratch() {
     static const std::filesystem::path folder = [] {
-        auto base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                        : std::filesystem::temp_directory_path();
-        auto path = base / ("pexa-stl-fuzz-" + std::to_string(::getpid()));
+        std::filesystem::path path;
+        if (const char* chosen = std::getenv("PEXA_FUZZ_SCRATCH"); chosen && *chosen)
+            path = chosen;
+        else
+            path = std::filesystem::temp_directory_path() / ("pexa-stl-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(scratch(), ec);
-        });
         return path;
     }();
     return folder;

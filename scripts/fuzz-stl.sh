@@ -20,6 +20,12 @@ mkdir -p "$work/corpus" "$work/artifacts"
 # Seeds: the sample files of the tests and the shipped meshes.
 cp -n "$root"/tests/data/geometry/*.stl "$root"/res/*.stl "$work/corpus/" 2>/dev/null || true
 
+# Scratch files of each run on a memory file system when there is one.
+scratch_base=/dev/shm
+[ -d "$scratch_base" ] || scratch_base=${TMPDIR:-/tmp}
+export PEXA_FUZZ_SCRATCH="$scratch_base/pexa-stl-fuzz-$$"
+trap 'rm -rf "$PEXA_FUZZ_SCRATCH"' EXIT
+
 cd "$work"
 ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
