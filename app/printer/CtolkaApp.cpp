@@ -715,6 +715,9 @@ ExitDecision CtolkaApp::requestExit(UserPrompt& prompt) {
 
 void CtolkaApp::shutDown() {
     exiting = 1;
+    // A tick still to come (or running the handler that got here) must not
+    // connect again after the exit codes went out.
+    pollEnabled = 0;
     host.setStayAwake(false);
     driver.disconDevice();
     host.sendToView(UM_CLEAR_MODELS);

@@ -111,6 +111,10 @@ TEST_F(PrinterSessionTest, ShutDownClosesTheLinkAndEndsAnyReplyWait) {
     EXPECT_FALSE(host.stayAwake);
     EXPECT_EQ(app->replyWaitCount.load(), 9999);
     EXPECT_TRUE(host.sawMessage("UM_CLEAR_MODELS"));
+    sim->clearTranscript();
+    app->printerPoll();
+    EXPECT_FALSE(app->connected()) << "no reconnection after the exit";
+    EXPECT_FALSE(sim->waitForHostCommand("W999", 200ms));
 }
 
 // ------------------------------------------------------------ reply wait
