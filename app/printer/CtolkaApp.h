@@ -41,9 +41,8 @@ public:
     std::uint8_t printerIdle = 0;
     std::uint8_t sendW103OnStart = 0;
     std::int32_t calibStep = 0;
-    // Another handler running inside a reply wait ends it by setting the
-    // count to 9999; atomic because the exit path may do so from a signal
-    // of the window system while the wait runs.
+    // A handler running inside a reply wait (the wait delivers events)
+    // ends it by setting the count to 9999.
     std::atomic<std::int32_t> replyWaitCount{0};
     std::int32_t replyWaitLimit = 0;
     std::uint16_t uiLanguage = 0x0409;
