@@ -100,6 +100,7 @@ struct PrinterSimulator::Impl {
     double tokens = kFifoBytes;
     Clock::time_point lastRefill{};
     Clock::time_point lastByte{};
+    int hostOpens = 0;  // how many times the slave is open, from file events
 
     void wake() const {
         if (wakeFd < 0) return;
@@ -121,6 +122,7 @@ struct PrinterSimulator::Impl {
     }
 
     bool plugIn(std::string& why) {
+        hostOpens = 0;
         if (!pty.open(why)) return false;
         if (!pty.publish(link, why)) {
             pty.close();
@@ -254,20 +256,19 @@ struct PrinterSimulator::Impl {
         tokens = std::min(kFifoBytes, tokens + elapsed * kLineRate);
     }
 
-    void readInput(Clock::time_point now) {
+    // One read of what the host sent, within the throttle's credit unless
+    // `all`. False when nothing more is to be had now.
+    bool readInput(Clock::time_point now, bool all = false) {
         std::size_t budget = 4096;
-        if (options.throttle) {
+        if (options.throttle && !all) {
             refill(now);
-            budget = static_cast<std::size_t>(tokens);
-            if (budget == 0) return;
+            budget = std::min(budget, static_cast<std::size_t>(tokens));
+            if (budget == 0) return false;
         }
         char buffer[4097];
         const ssize_t n = ::read(pty.masterFd(), buffer, budget + 1);
-        if (n < 0) {
-            if (errno == EIO) hostGone();
-            return;
-        }
-        if (n == 0) return;
+        if (n <= 0) return false;
+        std::vector<DecodedLine> lines;
         if (buffer[0] != TIOCPKT_DATA) {
             // A flush notice: the host purged what it had not sent yet. The
             // pty keeps what already sits in our input buffer and drops
@@ -275,21 +276,32 @@ struct PrinterSimulator::Impl {
             if (buffer[0] & TIOCPKT_FLUSHWRITE) {
                 int queued = 0;
                 if (::ioctl(pty.masterFd(), FIONREAD, &queued) != 0 || queued < 0) queued = 0;
-                std::vector<DecodedLine> lines;
                 decoder.hostPurged(static_cast<std::size_t>(queued), lines);
                 discarded = decoder.discardedBytes();
                 report("* host purged its output");
                 handleLines(lines, now);
             }
-            return;
+            return true;
         }
         const std::size_t size = static_cast<std::size_t>(n - 1);
         if (options.throttle) tokens -= static_cast<double>(size);
         lastByte = now;
-        std::vector<DecodedLine> lines;
         decoder.feed(buffer + 1, size, lines);
         discarded = decoder.discardedBytes();
         handleLines(lines, now);
+        return true;
+    }
+
+    // The host closed the port: what it wrote last still counts (a final
+    // "W102", say), then the session ends. Done at once, because a host
+    // that reopens quickly would otherwise look like the same session.
+    void hangUp(Clock::time_point now) {
+        while (readInput(now, true)) {
+        }
+        std::vector<DecodedLine> lines;
+        decoder.settle(lines);
+        handleLines(lines, now);
+        hostGone();
     }
 
     void settleIfQuiet(Clock::time_point now) {
@@ -301,20 +313,37 @@ struct PrinterSimulator::Impl {
         handleLines(lines, now);
     }
 
+    // Start and end host sessions as the host opens and closes the port.
+    void followHost(Clock::time_point now) {
+        if (!pty.isOpen()) return;
+        if (pty.watchFd() < 0) {
+            const bool open = pty.slaveOpen();
+            if (open && !hostConnected) hostArrived(now);
+            if (!open && hostConnected) hangUp(now);
+            return;
+        }
+        std::vector<int> events;
+        pty.takeOpenEvents(events);
+        for (int e : events) {
+            if (e > 0 && hostOpens++ == 0) {
+                if (hostConnected) hangUp(now);  // closed and reopened before we looked
+                hostArrived(now);
+            } else if (e < 0 && hostOpens > 0 && --hostOpens == 0 && hostConnected) {
+                hangUp(now);
+            }
+        }
+    }
+
     void run() {
         while (running) {
             handleRequests();
             auto now = Clock::now();
-            if (pty.isOpen()) {
-                const bool open = pty.slaveOpen();
-                if (open && !hostConnected) hostArrived(now);
-                if (!open && hostConnected) hostGone();
-            }
+            followHost(now);
             collectReplies(now);
             if (hostConnected) flushWrites();
 
             // How long to sleep.
-            auto timeout = hostConnected ? Clock::duration(100ms) : Clock::duration(kOfflinePoll);
+            auto timeout = Clock::duration(100ms);
             {
                 std::lock_guard lock(mutex);
                 if (auto due = behaviour.nextDue(now)) timeout = std::min(timeout, *due - now);
@@ -332,13 +361,16 @@ struct PrinterSimulator::Impl {
                 timeout = std::min(timeout, lastByte + kQuiet - now);
             timeout = std::max(timeout, Clock::duration(0));
 
-            pollfd fds[2] = {{wakeFd, POLLIN, 0}, {-1, 0, 0}};
-            nfds_t count = 1;
+            // Without file events an absent host can only be noticed by looking.
+            if (pty.isOpen() && pty.watchFd() < 0 && !hostConnected)
+                timeout = std::min(timeout, Clock::duration(kOfflinePoll));
+            pollfd fds[3] = {{wakeFd, POLLIN, 0}, {pty.isOpen() ? pty.watchFd() : -1, POLLIN, 0}, {-1, 0, 0}};
+            nfds_t count = 2;
             if (hostConnected) {
-                fds[1] = {pty.masterFd(), static_cast<short>((wantRead ? POLLIN : 0) |
+                fds[2] = {pty.masterFd(), static_cast<short>((wantRead ? POLLIN : 0) |
                                                              (writeBuffer.empty() ? 0 : POLLOUT)),
                           0};
-                count = 2;
+                count = 3;
             }
             // Round up so a short wait does not become a busy loop of zero timeouts.
             const int ms = static_cast<int>(
@@ -350,10 +382,14 @@ struct PrinterSimulator::Impl {
                 std::uint64_t value;
                 [[maybe_unused]] auto n = ::read(wakeFd, &value, sizeof value);
             }
-            if (count == 2 && hostConnected) {
-                if (fds[1].revents & POLLIN) readInput(now);
-                else if (fds[1].revents & (POLLHUP | POLLERR)) hostGone();
-                if (hostConnected) settleIfQuiet(now);
+            if (fds[1].revents & POLLIN) followHost(now);
+            if (count == 3 && hostConnected) {
+                if (fds[2].revents & (POLLHUP | POLLERR)) {
+                    hangUp(now);
+                } else {
+                    if (fds[2].revents & POLLIN) readInput(now);
+                    settleIfQuiet(now);
+                }
             }
         }
     }

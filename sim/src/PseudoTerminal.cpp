@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -65,12 +66,21 @@ bool PseudoTerminal::open(std::string& error) {
     // master cannot tell "nobody there" from "host idle".
     const int slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (slave >= 0) ::close(slave);
+    // A host that closes and reopens quicker than we look would leave no
+    // trace in the hang-up state; the file events name every open.
+    watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch_ >= 0 && ::inotify_add_watch(watch_, name, IN_OPEN | IN_CLOSE) < 0) {
+        ::close(watch_);
+        watch_ = -1;
+    }
     master_ = fd;
     slavePath_ = name;
     return true;
 }
 
 void PseudoTerminal::close() {
+    if (watch_ >= 0) ::close(watch_);
+    watch_ = -1;
     if (master_ >= 0) ::close(master_);
     master_ = -1;
     slavePath_.clear();
@@ -100,6 +110,21 @@ bool PseudoTerminal::publish(const std::string& link, std::string& error) const 
 void PseudoTerminal::unpublish(const std::string& link) {
     struct stat st {};
     if (::lstat(link.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) ::unlink(link.c_str());
+}
+
+void PseudoTerminal::takeOpenEvents(std::vector<int>& events) {
+    if (watch_ < 0) return;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(watch_, buffer, sizeof buffer);
+        if (n <= 0) return;
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (e->mask & IN_OPEN) events.push_back(+1);
+            if (e->mask & IN_CLOSE) events.push_back(-1);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        }
+    }
 }
 
 bool PseudoTerminal::slaveOpen() const {

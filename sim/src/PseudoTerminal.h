@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace pexasim {
 
@@ -30,8 +31,15 @@ public:
     // Whether a host has the slave open right now.
     bool slaveOpen() const;
 
+    // Opens and closes of the slave as they happened, +1 or -1 each, in
+    // order; a descriptor to poll for them, -1 when the system cannot
+    // report them (then only slaveOpen() tells).
+    int watchFd() const { return watch_; }
+    void takeOpenEvents(std::vector<int>& events);
+
 private:
     int master_ = -1;
+    int watch_ = -1;
     std::string slavePath_;
 };
 

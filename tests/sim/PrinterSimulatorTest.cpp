@@ -459,6 +459,13 @@ TEST_F(SimulatorTest, ReconnectStartsAFreshSession) {
     // taken for the start of a scrambled line.
     again->command("OK");
     ASSERT_TRUE(sim_->waitForHostCommand("OK", kWait));
+
+    // Last words before closing still count, and a host that reopens at
+    // once gets a new session all the same.
+    again->command("W102");
+    again->close();
+    auto third = connect();
+    EXPECT_TRUE(sim_->waitForHostCommand("W102", kWait));
 }
 
 TEST_F(SimulatorTest, StopRemovesTheLinkAndItsFolder) {
