@@ -77,6 +77,8 @@ struct PrinterSimulator::Impl {
     // Guarded by mutex.
     PrinterBehaviour behaviour;
     std::vector<TranscriptEntry> transcript;
+    std::vector<std::string> hostLines;  // the host commands of the transcript, for quick waits
+    std::size_t streamCount = 0;         // stream lines in the transcript
     std::vector<std::string> sent;
     std::deque<std::string> outbox;  // lines to write
     std::deque<std::string> held;    // automatic replies kept back
@@ -203,6 +205,8 @@ struct PrinterSimulator::Impl {
                     case TranscriptKind::Header: behaviour.streamStarted(now); break;
                     case TranscriptKind::Stream: behaviour.streamLine(l.text, now); break;
                 }
+                if (l.kind == TranscriptKind::Host) hostLines.push_back(l.text);
+                if (l.kind == TranscriptKind::Stream) ++streamCount;
                 transcript.push_back({l.kind, l.text, l.keyIndex});
             }
             changed.notify_all();
@@ -545,10 +549,7 @@ std::vector<TranscriptEntry> PrinterSimulator::transcript() const {
 
 std::vector<std::string> PrinterSimulator::hostCommands() const {
     std::lock_guard lock(impl_->mutex);
-    std::vector<std::string> out;
-    for (const TranscriptEntry& e : impl_->transcript)
-        if (e.kind == TranscriptKind::Host) out.push_back(e.text);
-    return out;
+    return impl_->hostLines;
 }
 
 std::vector<std::string> PrinterSimulator::streamLines() const {
@@ -567,25 +568,21 @@ std::vector<std::string> PrinterSimulator::sentLines() const {
 void PrinterSimulator::clearTranscript() {
     std::lock_guard lock(impl_->mutex);
     impl_->transcript.clear();
+    impl_->hostLines.clear();
+    impl_->streamCount = 0;
 }
 
 bool PrinterSimulator::waitForHostCommand(const std::string& command, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(impl_->mutex);
     return impl_->changed.wait_for(lock, timeout, [&] {
-        return std::any_of(impl_->transcript.begin(), impl_->transcript.end(), [&](const TranscriptEntry& e) {
-            return e.kind == TranscriptKind::Host && sameCommand(e.text, command);
-        });
+        return std::any_of(impl_->hostLines.begin(), impl_->hostLines.end(),
+                           [&](const std::string& line) { return sameCommand(line, command); });
     });
 }
 
 bool PrinterSimulator::waitForStreamLines(std::size_t count, std::chrono::milliseconds timeout) const {
     std::unique_lock lock(impl_->mutex);
-    return impl_->changed.wait_for(lock, timeout, [&] {
-        return static_cast<std::size_t>(std::count_if(impl_->transcript.begin(), impl_->transcript.end(),
-                                                      [](const TranscriptEntry& e) {
-                                                          return e.kind == TranscriptKind::Stream;
-                                                      })) >= count;
-    });
+    return impl_->changed.wait_for(lock, timeout, [&] { return impl_->streamCount >= count; });
 }
 
 bool PrinterSimulator::waitForSentLine(const std::string& line, std::chrono::milliseconds timeout) const {
