@@ -102,7 +102,7 @@ SaveOutcome SaveModelAs(kvSliceManager& slicer, const SceneState& scene, UserPro
     feedback.pause(std::chrono::seconds(1));
 
     WorkFiles files = workFiles();
-    if (files.ok()) writeSlicerMesh(scene, files.meshBin);
+    const bool meshesExported = files.ok() && writeSlicerMesh(scene, files.meshBin).ok;
     feedback.setPosition(50);
 
     const std::wstring modelName = scene.models.empty() ? std::wstring() : fileNameOf(scene.models.front().sourcePath);
@@ -147,7 +147,8 @@ SaveOutcome SaveModelAs(kvSliceManager& slicer, const SceneState& scene, UserPro
         feedback.setLoadingText(uiText(PEXA_TEXT("Saving the file in PEXA format.")));
         feedback.pause(std::chrono::seconds(1));
         slicer.jobFilePath = target;
-        saved = slicer.RunSlicer(slicer.JobStatus, target);
+        if (meshesExported) saved = slicer.RunSlicer(slicer.JobStatus, target);
+        else slicer.JobStatus = JOB_STATUS_OPEN_FAILED;
     }
 
     if (saved) {

@@ -236,8 +236,12 @@ std::string kvSliceManager::buildCommandLine(const WorkFiles& files) {
 
 bool kvSliceManager::PrepareSliceJob(const SceneState& scene) {
     WorkFiles files = workFiles();
-    if (files.ok()) writeSlicerMesh(scene, files.meshBin);
     jobFilePath = files.resultPexa;
+    // Without the scene's meshes the slicer would slice nothing or an old scene.
+    if (!files.ok() || !writeSlicerMesh(scene, files.meshBin).ok) {
+        JobStatus = JOB_STATUS_OPEN_FAILED;
+        return false;
+    }
     return RunSlicer(JobStatus, jobFilePath);
 }
 

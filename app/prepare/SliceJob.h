@@ -61,7 +61,8 @@ public:
     std::string buildCommandLine(const WorkFiles& files);
 
     // Mesh export of every model, jobFilePath = result.pexa, RunSlicer.
-    // True when the job file was written.
+    // True when the job file was written; a failed export stops the job
+    // with status 2.
     bool PrepareSliceJob(const SceneState& scene);
     // Runs the slicer and writes the job file to jobPath. True when both
     // succeeded; on failure status is set. Refused (status 6) while

@@ -61,15 +61,17 @@ SmartOrientResult SmartOrient(kvSliceManager& slicer, SceneState& scene, UserPro
             if (meshBounds(model.placedMesh, lo, hi) && lo.z != 0)
                 translateMesh(model.placedMesh, model.placedMesh, 0, 0, -lo.z);
             slicer.JobStatus = JOB_STATUS_OK;
-            if (!slicer.PrepareSliceJob(scene) && slicer.JobStatus == JOB_STATUS_WRITE_FAILED) {
+            const bool sliced = slicer.PrepareSliceJob(scene);
+            if (!sliced && slicer.JobStatus == JOB_STATUS_WRITE_FAILED) {
                 // The slicer cannot be started (already reported): the other
                 // trials would only repeat the message.
                 break;
             }
             std::error_code ec;
             const std::uintmax_t size = std::filesystem::file_size(gcode, ec);
-            // A trial that produced nothing never wins; on equal sizes the earlier one does.
-            if (!ec && size < bestSize) {
+            // A failed trial never wins, whatever G-code an earlier trial
+            // left; on equal sizes the earlier candidate does.
+            if (sliced && !ec && size < bestSize) {
                 bestSize = size;
                 best = i;
             }

@@ -260,6 +260,15 @@ TEST_F(RunSlicerTest, PrepareSliceJobExportsTheSceneAndWritesTheTemporaryJob) {
     EXPECT_EQ(slicer.jobFilePath, work / "result.pexa");
     EXPECT_EQ(std::filesystem::file_size(work / "mesh_bin"), 4u + 36u * 12u);
     EXPECT_EQ(std::filesystem::file_size(work / "result.pexa"), 17u + 12u);
+
+    // A mesh file that cannot be written stops the job before the slicer runs.
+    installSlicer("touch '" + (root / "slicer-ran").string() + "'\n" + kWritesGcode);
+    std::filesystem::remove(work / "mesh_bin");
+    std::filesystem::create_directory(work / "mesh_bin");
+    slicer.JobStatus = 0;
+    EXPECT_FALSE(slicer.PrepareSliceJob(scene));
+    EXPECT_EQ(slicer.JobStatus, JOB_STATUS_OPEN_FAILED);
+    EXPECT_FALSE(std::filesystem::exists(root / "slicer-ran"));
 }
 
 }  // namespace
