@@ -153,9 +153,7 @@ void PrinterBehaviour::hostCommand(const std::string& line, TimePoint now) {
             schedule(now, kAnswer, {reply::kPausePermit});
         }
     } else if (word == "W102") {  // stop the job
-        if (mode_ == Mode::Printing || mode_ == Mode::Paused || mode_ == Mode::Resuming ||
-            mode_ == Mode::Heating)
-            abortJob(now);
+        stopPrint(now);
     } else if (word == "W103") {  // the host gave up starting a job
         if (mode_ == Mode::Heating) {
             cancelPending();
@@ -268,6 +266,11 @@ void PrinterBehaviour::clearError(TimePoint now) {
     if (mode_ != Mode::Error) return;
     mode_ = Mode::Ready;
     schedule(now, kAnswer, {reply::kReady});
+}
+
+void PrinterBehaviour::stopPrint(TimePoint now) {
+    if (mode_ == Mode::Printing || mode_ == Mode::Paused || mode_ == Mode::Resuming || mode_ == Mode::Heating)
+        abortJob(now);
 }
 
 void PrinterBehaviour::enterSleep(TimePoint now) {

@@ -59,6 +59,7 @@ public:
     void raiseError(TimePoint now);
     void clearError(TimePoint now);
     void enterSleep(TimePoint now);
+    void stopPrint(TimePoint now);
     void setVersionCheckPasses(bool passes) { versionCheckPasses_ = passes; }
     void setFilament(int filament) { filament_ = filament; }
     int filament() const { return filament_; }

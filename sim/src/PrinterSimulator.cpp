@@ -512,6 +512,9 @@ void PrinterSimulator::raiseError() {
 void PrinterSimulator::clearError() {
     impl_->act([](PrinterBehaviour& b) { b.clearError(Clock::now()); });
 }
+void PrinterSimulator::stopPrint() {
+    impl_->act([](PrinterBehaviour& b) { b.stopPrint(Clock::now()); });
+}
 void PrinterSimulator::enterSleep() {
     impl_->act([](PrinterBehaviour& b) { b.enterSleep(Clock::now()); });
 }

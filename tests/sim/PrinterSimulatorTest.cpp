@@ -363,6 +363,21 @@ TEST_F(SimulatorTest, PauseLeftTooLongCancelsThePrint) {
     EXPECT_TRUE(host.expectInOrder({"Rmin:10.0", "Rmin:9.0", "Rmin:1.0", "Printing Stop", "Ready State"}).empty());
 }
 
+TEST_F(SimulatorTest, PrinterStopsItsJob) {
+    startPrinter();
+    auto host = connect();
+    host->command("W109 T0 S230");
+    ASSERT_TRUE(host->expectInOrder({"Heater Ready"}).empty());
+    host->startStream();
+    host->streamLine("G1 X1 E1");
+    ASSERT_TRUE(host->expectInOrder({"PC Printing State"}).empty());
+    sim_->stopPrint();
+    EXPECT_TRUE(host->expectInOrder({"Printing Stop", "Ready State"}).empty());
+    // Lines still on their way change nothing: no progress, no completion.
+    host->streamLine("M801");
+    EXPECT_EQ(host->readLine(150ms), "");
+}
+
 TEST_F(SimulatorTest, DoorErrorSleepAndWake) {
     startPrinter();
     auto host = connect();

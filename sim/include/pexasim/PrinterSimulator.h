@@ -79,6 +79,7 @@ public:
     void raiseError();                       // "Error State"; a running job ends
     void clearError();                       // back to "Ready State"
     void enterSleep();                       // "Sleep State" while idle; "W993" wakes it
+    void stopPrint();                        // the printer ends its job: "Printing Stop", "Ready State"
     int filament() const;                    // the filament the printer believes is loaded
     double nozzleHeight() const;             // last "W920 H" value
     bool safeMode() const;                   // "W988" turned it on, "W987" off
