@@ -35,17 +35,18 @@ constexpr double kReadChunk = 64.0;     // throttled: wait for this much credit,
 constexpr auto kQuiet = 20ms;           // no byte for this long: the host has finished a line
 constexpr auto kOfflinePoll = 20ms;     // how often to look for a host while none has the port
 
+// A private folder for the link: in the user's runtime folder when there
+// is one we may write to, else in /tmp.
 std::string defaultLinkFolder(std::string& error) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string base = "/tmp";
-    struct stat st {};
-    if (runtime && *runtime && ::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode)) base = runtime;
-    std::string templ = base + "/pexa-sim-XXXXXX";
-    if (!::mkdtemp(templ.data())) {
-        error = "cannot create a folder under " + base;
-        return {};
+    std::vector<std::string> bases;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) bases.emplace_back(runtime);
+    bases.emplace_back("/tmp");
+    for (const std::string& base : bases) {
+        std::string folder = base + "/pexa-sim-XXXXXX";
+        if (::mkdtemp(folder.data())) return folder;
     }
-    return templ;
+    error = "cannot create a folder for the device link under " + bases.front();
+    return {};
 }
 
 std::string describe(const DecodedLine& line) {
