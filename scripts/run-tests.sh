@@ -8,8 +8,12 @@ log=$(mktemp)
 xvfb-run -a -s "-screen 0 1600x1200x24" \
   ctest --output-on-failure --timeout 900 -j "${PEXA_TEST_JOBS:-2}" 2>&1 | tee "$log"
 rc=${PIPESTATUS[0]}
-passed=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed' "$log")
-failed=$(grep -cE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*\*\*\*|^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(Failed|Exception|Timeout)' "$log")
+# ctest ends with "NN% tests passed, F tests failed out of T".
+summary=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1)
+if [ -n "$summary" ]; then
+  failed=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$summary")
+  total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$summary")
+  echo "$((total - failed)) passed, $failed failed"
+fi
 rm -f "$log"
-echo "$passed passed, $failed failed"
 exit "$rc"
