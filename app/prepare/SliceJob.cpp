@@ -27,16 +27,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Start sequences: home, prime at the back corner, home again, then the
-// printer's own preparation (W900). Wood primes longer and in steps.
-constexpr const char* kPlaStartCode[] = {
-    "M107", "G90", "G28", "G1 Z0.25 F300", "G1 X147 Y139 F2500", "G92 E0", "G1 E40 F500",
-    "G92 E0", "G92", "G28", "G1 X70 Y70 F2500", "W900", "G92 E-2 Z0.3", "M106"};
-constexpr const char* kWoodStartCode[] = {
-    "M107", "G90", "G28", "G1 Z0.25 F300", "G1 X147 Y139 F2500", "G92 E0", "G1 E75 F700", "G1 E65 F500",
-    "G28", "G1 E77 F1000", "G92 E0", "G92", "G1 X70 Y70 F2500", "W900", "G92 E-2 Z0.3", "M106"};
-// The printer's end code: back to the corner, lift, and the finished signal.
-constexpr const char* kEndCode[] = {"G28 X0 Y0", "G91", "G0 Z2", "G90", "M801"};
+// Start sequences (PLA, and the longer prime for wood) and the end code
+// come from the printer's command catalogue.
+constexpr auto& kPlaStartCode = vendel::START_CODE;
+constexpr auto& kWoodStartCode = vendel::START_CODE_LONG_PRIME;
+constexpr auto& kEndCode = vendel::END_CODE;
 
 const char* kMatrixArgument = "1.00.00.00.01.00.00.00.01.0";
 

@@ -82,9 +82,9 @@ inline constexpr const char* START_CODE[] = {
 // The variant that primes the nozzle longer.
 inline constexpr const char* START_CODE_LONG_PRIME[] = {
     "M107", "G90", "G28", "G1 Z0.25 F300", "G1 X147 Y139 F2500", "G92 E0", "G1 E75 F700",
-    "G1 E65 F500", "G28", "G1 E77 F1000", "G92 E0", "G92", "G28", "G1 X70 Y70 F2500", "W900",
+    "G1 E65 F500", "G28", "G1 E77 F1000", "G92 E0", "G92", "G1 X70 Y70 F2500", "W900",
     "G92 E-2 Z0.3", "M106"};
-inline constexpr const char* END_CODE[] = {"G28 X0", "G91", "G0 Z2", "G90", "M801"};
+inline constexpr const char* END_CODE[] = {"G28 X0 Y0", "G91", "G0 Z2", "G90", "M801"};
 
 // "W920 H" with the height in millimetres, two decimals.
 inline std::string nozzleHeightCommand(double height) {
