@@ -13,6 +13,14 @@
 #include <filesystem>
 #include <string>
 
+// Address sanitizer builds: no leak report here. The system's D-Bus and
+// GL driver libraries keep allocations until exit (the driver's stacks
+// cannot even be unwound once it is unloaded); the plain C++ tests of the
+// view still check for leaks.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
 int main(int argc, char** argv) {
     // A profile of our own with its defaults (millimetres).
     const auto config = std::filesystem::temp_directory_path() /
