@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -145,11 +146,16 @@ OpenModelFlow::FileResult OpenModelFlow::openOne(const std::string& path, bool c
     bool loaded = false;
     try {
         loaded = loadModelFromStl(scene_, stlFile_, stlPathFromFs(fsPath));
-    } catch (const std::exception& e) {
-        // Out of memory inside the reader, typically: the model is not added.
+    } catch (const std::bad_alloc&) {
+        // The reader ran out of memory: the model is not added.
         host_.hideLoading();
         host_.repaintView();
-        notice(prompt_, uiText(PEXA_TEXT("Cannot open the file.")) + "\n" + e.what());
+        notice(prompt_, uiText(PEXA_TEXT("Cannot open the file. Not enough memory.")));
+        return FileResult::Failed;
+    } catch (const std::exception&) {
+        host_.hideLoading();
+        host_.repaintView();
+        notice(prompt_, uiText(PEXA_TEXT("Cannot open the file.")));
         return FileResult::Failed;
     }
     if (!loaded) {
