@@ -49,9 +49,14 @@ void pexaLoadingDialog::setPosition(int position) {
         done(1);
         return;
     }
+    // The work runs on this thread, so the bar is painted here; handing
+    // the picture to the window system is limited to a few times a second.
     if (isVisible()) {
         bar_->repaint();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!sinceFlush_.isValid() || sinceFlush_.elapsed() >= kFlushIntervalMs) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sinceFlush_.restart();
+        }
     }
 }
 

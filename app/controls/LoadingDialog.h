@@ -7,6 +7,7 @@
 #include "app/geometry/ProgressSink.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 class QProgressBar;
@@ -28,6 +29,9 @@ public:
     QString text() const;
 
 private:
+    static constexpr int kFlushIntervalMs = 40;
+
     QLabel* label_;
     QProgressBar* bar_;
+    QElapsedTimer sinceFlush_;
 };
