@@ -4,6 +4,7 @@
 #include "app/geometry/MeshOperations.h"
 #include "app/geometry/ModelSizeText.h"
 #include "app/geometry/Picking.h"
+#include "app/geometry/Renderer.h"
 #include "app/geometry/StageGrid.h"
 #include "tests/geometry/SceneTestSupport.h"
 
@@ -88,6 +89,26 @@ TEST(EditPreviewTest, ScalePreviewWithAZeroFactorHidesTheModel) {
     meshBounds(a.placedMesh, lo, hi);
     EXPECT_FLOAT_EQ(hi.x, 20);
     EXPECT_FLOAT_EQ(hi.y, 5);
+}
+
+TEST(RendererTest, ModelColourFollowsSelectionAreaAndColourPreview) {
+    SceneState scene;
+    scenetest::addBoxModel(scene, {10, 10, 10});
+    ModelEntry& m = scene.models[0];
+    const auto grey = Renderer::modelColour(scene, m);
+    EXPECT_FLOAT_EQ(grey[0], 0.3f);
+    EXPECT_FLOAT_EQ(grey[2], 0.3f);
+
+    m.selected = 1;
+    m.displayColour = {1, 0.5f, 0, 0};
+    EXPECT_EQ(Renderer::modelColour(scene, m), (std::array<float, 3>{1, 0.5f, 0}));
+    m.displayColour = {0.909804f, 0.184314f, 0.084314f, 0};
+    EXPECT_EQ(Renderer::modelColour(scene, m), (std::array<float, 3>{0.909804f, 0.184314f, 0.084314f}));
+
+    // While a colour is being chosen, the selected model shows that colour.
+    scene.EditMode = EDIT_COLOUR;
+    m.placedMesh.colour = {255, 0, 127.5f, 0};
+    EXPECT_EQ(Renderer::modelColour(scene, m), (std::array<float, 3>{1, 0, 0.5f}));
 }
 
 // Hit records: name count, min depth, max depth, names.
