@@ -179,6 +179,24 @@ TEST_F(StageWidgetTest, EyeBelowTheStageNeitherPicksNorDrags) {
     EXPECT_TRUE(history.empty());
 }
 
+TEST_F(StageWidgetTest, FromBelowTheStageIsHiddenButModelsStayVisible) {
+    const QColor background = QColor::fromRgbF(scene.backgroundColour[0], scene.backgroundColour[1],
+                                               scene.backgroundColour[2]);
+    const Vec3f cellCentre{-35, -35, 0};  // between grid lines
+    auto differs = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    EXPECT_GT(differs(widget.grabFramebuffer().pixelColor(at(cellCentre)), background), 30)
+        << "the stage is drawn from above";
+
+    scene.orbitPolar = 1.0f;
+    scene.eye = camera::eyeFromOrbit(scene.orbitAzimuth, scene.orbitPolar, scene.orbitDistance);
+    const QImage frame = widget.grabFramebuffer();
+    EXPECT_LT(differs(frame.pixelColor(at(cellCentre)), background), 6) << "no stage from below";
+    const QColor model = frame.pixelColor(at({44.5f, 44.5f, 0}));
+    EXPECT_GT(differs(model, background), 30) << "the cube's underside is still drawn";
+}
+
 TEST_F(StageWidgetTest, EyeJustAboveTheStageMovesNothingAndDoesNotOrbit) {
     click(widget, at(kFirstTop));
     // 40 mm high: picks still work, but the stage is not drawn to drag on.
