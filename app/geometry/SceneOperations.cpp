@@ -33,14 +33,20 @@ bool sameRgb(const std::array<float, 4>& colour, const std::array<float, 3>& rgb
 float heightOf(const Vec3f& lo, const Vec3f& hi) { return hi.z - lo.z / 2; }
 
 // Step 1 of placement: offer to shrink a model that cannot fit, once.
-void offerToFit(ModelEntry& model, UserPrompt& prompt) {
+// The question runs a modal dialog whose event loop may change the model
+// list (the poll can clear the stage), so the model is looked up again by
+// index and id afterwards; false when it is gone.
+bool offerToFit(std::vector<ModelEntry>& models, std::size_t index, UserPrompt& prompt) {
     Vec3f lo, hi;
-    if (!meshBounds(model.placedMesh, lo, hi)) return;
+    if (!meshBounds(models[index].placedMesh, lo, hi)) return true;
     const float ex = hi.x - lo.x, ey = hi.y - lo.y, ez = hi.z - lo.z;
-    if (!(ex > kMaxFitX || ez > kMaxFitZ || ey > kMaxFitY)) return;
-    if (!model.outOfAreaAsked) {
+    if (!(ex > kMaxFitX || ez > kMaxFitZ || ey > kMaxFitY)) return true;
+    if (!models[index].outOfAreaAsked) {
+        const std::uint32_t id = models[index].modelId;
         PromptAnswer a = prompt.ask(kOutOfAreaQuestion, PromptButtons::YesNo,
                                     PromptIcon::Question, PEXA_TEXT("Notice"));
+        if (index >= models.size() || models[index].modelId != id) return false;
+        ModelEntry& model = models[index];
         if (a == PromptAnswer::Yes) {
             const float e = std::max({ex, ey, ez});
             // The longest side becomes 95 % of the 140 mm stage.
@@ -50,7 +56,8 @@ void offerToFit(ModelEntry& model, UserPrompt& prompt) {
             model.workMesh.facets = model.placedMesh.facets;
         }
     }
-    model.outOfAreaAsked = 1;
+    models[index].outOfAreaAsked = 1;
+    return true;
 }
 
 // Steps 2 and 3 of placement: corner to the origin, then box centred over it.
@@ -142,8 +149,9 @@ bool loadModelFromStl(SceneState& scene, StlFile& file, const std::wstring& path
 }
 
 void placeNewModels(SceneState& scene, UserPrompt& prompt) {
-    for (ModelEntry& m : scene.models) {
-        offerToFit(m, prompt);
+    for (std::size_t i = 0; i < scene.models.size(); ++i) {
+        if (!offerToFit(scene.models, i, prompt)) return;
+        ModelEntry& m = scene.models[i];
         centreOnStage(m);
         Vec3f lo, hi;
         if (meshBounds(m.placedMesh, lo, hi)) m.modelHeight = heightOf(lo, hi);

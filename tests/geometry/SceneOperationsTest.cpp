@@ -105,6 +105,29 @@ TEST(ScenePlacement, OversizedModelIsOfferedAScaleOnce) {
     }
 }
 
+// The question's dialog runs an event loop in which the poll may clear the
+// stage; placement must stop instead of touching the removed models.
+TEST(ScenePlacement, ModelsClearedWhileTheQuestionIsOpen) {
+    struct ClearingPrompt : ScriptedPrompt {
+        SceneState* scene = nullptr;
+        PromptAnswer ask(const std::string& text, PromptButtons buttons, PromptIcon icon,
+                         const std::string& caption) override {
+            scene->models.clear();
+            scene->models.shrink_to_fit();
+            return ScriptedPrompt::ask(text, buttons, icon, caption);
+        }
+    };
+    SceneState scene;
+    addBoxModel(scene, {200, 50, 50});
+    addBoxModel(scene, {20, 20, 20});
+    ClearingPrompt prompt;
+    prompt.scene = &scene;
+    prompt.answers.push_back(PromptAnswer::Yes);
+    placeNewModels(scene, prompt);
+    EXPECT_EQ(prompt.asked.size(), 1u);
+    EXPECT_TRUE(scene.models.empty());
+}
+
 TEST(SceneAreaTest, BoundariesCountAsInside) {
     struct Case {
         const char* name;
