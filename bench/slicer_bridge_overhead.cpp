@@ -52,7 +52,10 @@ int main() {
     SceneState scene;
     scene.models.push_back(modelOf(sphere(200000, 25)));
     const WorkFiles files = workFiles();
-    writeSlicerMesh(scene, files.meshBin);
+    if (const SlicerMeshResult r = writeSlicerMesh(scene, files.meshBin); !r.ok) {
+        std::fprintf(stderr, "cannot write the mesh file: %s\n", r.error.c_str());
+        return 1;
+    }
     std::printf("model: %zu facets, mesh file %.1f MB\n", scene.models[0].placedMesh.facets.size(),
                 std::filesystem::file_size(files.meshBin) / 1e6);
 

@@ -414,6 +414,8 @@ TEST_F(PrinterSessionTest, StatusRowsTextsMessagesAndCodes) {
         if (*r.code) {
             EXPECT_TRUE(sim->waitForHostCommand(r.code, 2s));
         }
-        if (r.idle >= 0) EXPECT_EQ(app->printerIdle, r.idle);
+        if (r.idle >= 0) {
+            EXPECT_EQ(app->printerIdle, r.idle);
+        }
     }
 }

@@ -414,8 +414,11 @@ TEST_F(BridgeEndToEnd, FailuresExplainThemselvesAndLeaveNoGcode) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.mesh.empty()) writeSlicerMesh(scene, files.meshBin);
-        else writeAll(files.meshBin, c.mesh);
+        if (c.mesh.empty()) {
+            ASSERT_TRUE(writeSlicerMesh(scene, files.meshBin).ok);
+        } else {
+            writeAll(files.meshBin, c.mesh);
+        }
         writeAll(files.resultGcode, "stale G-code of an earlier job\n");
         ProcessResult r = runBridgeProcess(args, c.env, root / "stderr.txt");
         EXPECT_NE(r.exitCode, 0);
