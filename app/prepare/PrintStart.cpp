@@ -28,8 +28,9 @@ bool StartPrintJob(PrintStartContext& context, const std::function<void(const st
     const auto size = std::filesystem::file_size(slicer.jobFilePath, ec);
     if (!sliced || ec) {
         if (slicer.prompt)
-            slicer.prompt->ask(uiText(kPrintNotPrepared), PromptButtons::Ok, PromptIcon::Warning,
-                               uiText(PEXA_TEXT("Notice")));
+            slicer.prompt->ask(uiText(kPrintNotPrepared) +
+                                   (slicer.lastFailure.empty() ? "" : "\n\n" + slicer.lastFailure),
+                               PromptButtons::Ok, PromptIcon::Warning, uiText(PEXA_TEXT("Notice")));
         return false;
     }
 

@@ -76,6 +76,7 @@ float GetDriveFreeKiB(const fs::path& where) {
 SaveOutcome SaveModelAs(kvSliceManager& slicer, const SceneState& scene, UserPrompt& prompt, JobFeedback& feedback) {
     if (uiFlags.saveInProgress) return SaveOutcome::Busy;
     uiFlags.saveInProgress = 1;
+    slicer.lastFailure.clear();
     SaveOutcome outcome = SaveOutcome::Cancelled;
     auto finish = [&] {
         feedback.setPosition(100);
@@ -159,7 +160,9 @@ SaveOutcome SaveModelAs(kvSliceManager& slicer, const SceneState& scene, UserPro
         outcome = SaveOutcome::Saved;
     } else {
         ShowStatusText(uiText(kCannotSave));
-        prompt.ask(uiText(kCannotSave), PromptButtons::Ok, PromptIcon::Warning, uiText(PEXA_TEXT("Notice")));
+        std::string text = uiText(kCannotSave);
+        if (!slicer.lastFailure.empty()) text += "\n\n" + slicer.lastFailure;
+        prompt.ask(text, PromptButtons::Ok, PromptIcon::Warning, uiText(PEXA_TEXT("Notice")));
         outcome = SaveOutcome::Failed;
     }
     return finish();

@@ -9,7 +9,12 @@
 #include "app/ui/UserPrompt.h"
 #include "vendel/PrinterCommands.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -124,16 +129,43 @@ std::string resolveProgram(const fs::path& folder, const std::string& name) {
 
 // Starts the program with the application's own standard streams and
 // environment, and no other open files. Returns 0 or the error number.
-int startProcess(const std::string& program, const std::vector<std::string>& args, pid_t& pid) {
+// The slicer's error output goes to a log in the working folder, so the
+// reason for a failed job can be shown to the user.
+int startProcess(const std::string& program, const std::vector<std::string>& args, const fs::path& errorLog,
+                 pid_t& pid) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return rc;
+}
+
+// The last few lines of the slicer's error output.
+std::string logTail(const fs::path& log, std::size_t maxLines) {
+    std::ifstream in(log, std::ios::binary);
+    if (!in) return {};
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    const std::streamoff from = std::max<std::streamoff>(0, size - 4096);
+    in.seekg(from);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> lines;
+    std::istringstream split(text);
+    for (std::string line; std::getline(split, line);) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+    }
+    if (from > 0 && !lines.empty()) lines.erase(lines.begin());  // cut in the middle
+    std::string tail;
+    for (std::size_t i = lines.size() > maxLines ? lines.size() - maxLines : 0; i < lines.size(); ++i)
+        tail += (tail.empty() ? "" : "\n") + lines[i];
+    return tail;
 }
 
 int waitForProcess(pid_t pid) {
@@ -230,6 +262,7 @@ std::string kvSliceManager::buildCommandLine(const WorkFiles& files) {
 }
 
 bool kvSliceManager::PrepareSliceJob(const SceneState& scene) {
+    lastFailure.clear();
     WorkFiles files = workFiles();
     jobFilePath = files.resultPexa;
     // Without the scene's meshes the slicer would slice nothing or an old scene.
@@ -251,6 +284,7 @@ bool kvSliceManager::RunSlicer(std::int32_t& status, const fs::path& jobPath) {
         ~Release() { flag.store(false); }
     } release{running_};
 
+    lastFailure.clear();
     WorkFiles files = workFiles();
     if (!files.ok()) {
         if (prompt) prompt->ask(files.error, PromptButtons::Ok, PromptIcon::Warning);
@@ -264,7 +298,8 @@ bool kvSliceManager::RunSlicer(std::int32_t& status, const fs::path& jobPath) {
     std::vector<std::string> args = splitCommandLine(buildCommandLine(files));
     std::string program = resolveProgram(programFolder, args.empty() ? kSlicerProgram : args[0]);
     pid_t pid = 0;
-    int rc = program.empty() ? ENOENT : startProcess(program, args, pid);
+    const fs::path errorLog = files.resultGcode.parent_path() / kSlicerLogFileName;
+    int rc = program.empty() ? ENOENT : startProcess(program, args, errorLog, pid);
     if (rc != 0) {
         if (prompt)
             prompt->ask(uiText(kSlicerStartFailed) + std::to_string(rc), PromptButtons::Ok, PromptIcon::Warning,
@@ -280,7 +315,13 @@ bool kvSliceManager::RunSlicer(std::int32_t& status, const fs::path& jobPath) {
     if (pumpEvents) {
         while (ended.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) pumpEvents();
     }
-    ended.wait();
+    const int waitStatus = ended.get();
     waiter.join();
+    if (!(WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0)) {
+        const int code = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
+        lastFailure = uiText(PEXA_TEXT("The slicer stopped with exit code ")) + std::to_string(code) + ".";
+        const std::string tail = logTail(errorLog, 4);
+        if (!tail.empty()) lastFailure += "\n" + tail;
+    }
     return WriteJobFile(status, files.resultGcode, jobPath);
 }

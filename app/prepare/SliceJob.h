@@ -20,6 +20,8 @@ inline constexpr const char* kSlicerStartFailed = PEXA_TEXT("CreateProcess faile
 
 // The slicer program, looked up beside the application first.
 inline constexpr const char* kSlicerProgram = "CuraEngine";
+// The slicer's error output of the last job, in the working folder.
+inline constexpr const char* kSlicerLogFileName = "slicer.log";
 
 // The fixed files of the working folder; empty paths and a reason when the
 // folder cannot be used.
@@ -40,6 +42,9 @@ class kvSliceManager {
 public:
     // Why the last job failed (JobStatusCode); set only on failure.
     std::int32_t JobStatus = JOB_STATUS_OK;
+    // Why the slicer itself failed in the last job (its exit code and last
+    // error lines), for the user; empty when it ran cleanly.
+    std::string lastFailure;
     // Where the next job file is written.
     std::filesystem::path jobFilePath;
     // One shot: the next option text leaves out the firmware header lines.

@@ -84,12 +84,15 @@ TEST_F(PrintStartTest, ModeAndTemperatureComeFromTheProfile) {
 }
 
 TEST_F(PrintStartTest, NothingIsAnnouncedWhenSlicingFailed) {
-    installFakeSlicer(root / "bin", "exit 1\n");
+    // The slicer's exit code and its last error lines reach the user.
+    installFakeSlicer(root / "bin", "echo 'loading the mesh' >&2; echo 'no printable layers' >&2; exit 3\n");
     writeAll(work / "result.pexa", "job of an earlier print");
     const auto log = start();
     EXPECT_FALSE(started);
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(prompt.messages(), std::vector<std::string>{"The print could not be prepared."});
+    EXPECT_EQ(prompt.messages(),
+              std::vector<std::string>{"The print could not be prepared.\n\n"
+                                       "The slicer stopped with exit code 3.\nloading the mesh\nno printable layers"});
 }
 
 }  // namespace

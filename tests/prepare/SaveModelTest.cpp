@@ -114,7 +114,7 @@ TEST_F(SaveModelTest, CancelBusyAndFailures) {
     installFakeSlicer(root / "bin", "exit 1\n");
     prompt.asked.clear();
     EXPECT_EQ(save((target / "x.pexa").string()), SaveOutcome::Failed);
-    EXPECT_EQ(prompt.messages(), std::vector<std::string>{"Cannot save the file."});
+    EXPECT_EQ(prompt.messages(), std::vector<std::string>{"Cannot save the file.\n\nThe slicer stopped with exit code 1."});
     EXPECT_FALSE(std::filesystem::exists(target / "[P]x.pexa"));
     EXPECT_EQ(window.statusTexts.back(), "Cannot save the file.");
 
