@@ -1,4 +1,4 @@
-# make run   : build and start Pexa (with the printer simulator attached)
+# make run   : build and start Pexa (with the printer simulator attached; ARGS="..." adds options)
 # make test  : build and run every test   (SANITIZE=address|thread for sanitizer builds)
 # make bench : build and run the benchmarks
 SANITIZE ?=
@@ -22,10 +22,13 @@ test: build
 	@bash scripts/run-tests.sh $(BUILD_DIR)
 
 run: build
-	@bash scripts/run-pexa.sh $(BUILD_DIR)
+	@bash scripts/run-pexa.sh $(BUILD_DIR) $(ARGS)
 
 bench: build
 	@bash bench/run-all.sh $(BUILD_DIR)
 
 clean:
 	rm -rf build build-address build-thread
+
+fuzz: deps
+	@bash scripts/fuzz-stl.sh
