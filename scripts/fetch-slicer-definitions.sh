@@ -11,7 +11,13 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-apt-get download cura >/dev/null 2>&1 || { echo "apt-get download cura failed" >&2; exit 1; }
+if ! apt-get download cura >/dev/null 2>&1; then
+  # A fresh machine may not have read the package lists yet.
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  $sudo apt-get update -qq >/dev/null 2>&1 || true
+  apt-get download cura >/dev/null 2>&1 || { echo "apt-get download cura failed" >&2; exit 1; }
+fi
 deb=$(ls cura_*.deb | head -n 1)
 dpkg-deb --fsys-tarfile "$deb" |
   tar -x --wildcards './usr/share/cura/resources/definitions/*.def.json' \
