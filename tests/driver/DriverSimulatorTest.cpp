@@ -155,10 +155,16 @@ TEST_F(DriverWithSimulator, ConnectDisconnectTwiceAndStatusFromReplies) {
     EXPECT_TRUE(waitForThreads(baseThreads + simThreads, 5s));
 
     connect();
+    // At this time scale the heater is ready moments after it starts, so
+    // a loaded machine can read both replies in one pass and never show
+    // heating: hold the printer's replies until heating has been seen.
+    sim->holdReplies(true);
     driver.injectHostCmd(vendel::heatCommand(230));
+    EXPECT_TRUE(sim->waitForHostCommand("W109 T0 S230", 5s));
+    sim->sendLine("Heating State");
     EXPECT_TRUE(statusBecomes(STATUS_HEATING));
+    sim->holdReplies(false);
     EXPECT_TRUE(statusBecomes(STATUS_HEATER_READY));
-    EXPECT_TRUE(sim->waitForHostCommand("W109 T0 S230", 1s));
 }
 
 TEST_F(DriverWithFastSimulator, LongJobArrivesLineForLine) {
