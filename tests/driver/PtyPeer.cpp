@@ -136,6 +136,13 @@ std::vector<std::string> decodeStream(const std::string& bytes, int firstKey, st
 }
 
 int threadCount() {
+    // The thread sanitizer's runtime starts a helper thread with the first
+    // thread the program creates; let it exist before any baseline is taken.
+    static const bool runtimeThreadsStarted = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)runtimeThreadsStarted;
     int count = 0;
     if (DIR* dir = ::opendir("/proc/self/task")) {
         while (dirent* e = ::readdir(dir))
