@@ -35,7 +35,16 @@ TEST(ProgramRunTest, SimulatorSessionShowsConnectedThenReady) {
     fs::create_directories(dir / "config");
     const fs::path shot = dir / "shot.png";
 
-    const std::string command = "cd '" PEXA_SOURCE_DIR "' && XDG_CONFIG_HOME='" + (dir / "config").string() +
+    // In address sanitizer builds the program's own leak check stays off:
+    // the GL driver is unloaded when the display closes, which leaves its
+    // blocks unreachable with stacks that cannot be named in a suppression.
+    // Leaks of the window's own code are checked by the window tests.
+    // The thread sanitizer's runtime takes the memory-sharing clone Qt
+    // starts the simulator with for a fork of the whole program and would
+    // end it at its next thread; the simulator is exec'd at once, so let
+    // the program go on.
+    const std::string command = "cd '" PEXA_SOURCE_DIR "' && ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\""
+                                " TSAN_OPTIONS=\"$TSAN_OPTIONS:die_after_fork=0\" XDG_CONFIG_HOME='" + (dir / "config").string() +
                                 "' PEXA_WORK_DIR='" + (dir / "work").string() + "' '" + program.string() +
                                 "' --simulator --status-log --screenshot '" + shot.string() +
                                 "' --screenshot-delay 6000 --quit-after-screenshot 2>/dev/null";
