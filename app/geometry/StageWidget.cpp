@@ -119,6 +119,13 @@ void StageWidget::paintGL() {
     applyEditPreview(scene_);
     renderer_.beginFrame(scene_, pan_, inchGrid_);
     renderer_.finishFrame(scene_);
+    // The background is cleared with alpha 0 and smoothed lines leave
+    // partial alpha; Qt composes the widget with that alpha, which washes the
+    // picture out against the window. Make the finished frame opaque.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void StageWidget::drawScene() {

@@ -54,6 +54,16 @@ protected:
     StageWidget widget{scene, history, prompt};
 };
 
+// The window composes the widget with the frame's alpha: a frame left
+// translucent shows the window's grey through the stage's background.
+TEST_F(StageWidgetTest, FinishedFrameIsOpaque) {
+    const QColor corner = widget.grab().toImage().pixelColor(5, 5);
+    const auto& bg = scene.backgroundColour;
+    EXPECT_NEAR(corner.redF(), bg[0], 2.0 / 255);
+    EXPECT_NEAR(corner.greenF(), bg[1], 2.0 / 255);
+    EXPECT_NEAR(corner.blueF(), bg[2], 2.0 / 255);
+}
+
 TEST_F(StageWidgetTest, ClickSelectsTheModelUnderTheCursorOnly) {
     click(widget, at(kFirstTop));
     EXPECT_EQ(first().selected, 1);
