@@ -47,11 +47,16 @@ bool openRegularForRead(const std::filesystem::path& path, UniqueFd& fd, std::ui
     return true;
 }
 
-long long readFull(int fd, void* buffer, std::size_t length) {
+namespace {
+
+// Repeats a read until length bytes arrived, end of file or an error;
+// readAt(out, count, done) reads count bytes at out, done bytes in.
+template <typename ReadAt>
+long long readUntilFull(void* buffer, std::size_t length, ReadAt readAt) {
     auto* out = static_cast<char*>(buffer);
     std::size_t done = 0;
     while (done < length) {
-        ssize_t n = ::read(fd, out + done, length - done);
+        ssize_t n = readAt(out + done, length - done, done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return -1;
@@ -62,19 +67,17 @@ long long readFull(int fd, void* buffer, std::size_t length) {
     return static_cast<long long>(done);
 }
 
+}  // namespace
+
+long long readFull(int fd, void* buffer, std::size_t length) {
+    return readUntilFull(buffer, length,
+                         [fd](char* out, std::size_t count, std::size_t) { return ::read(fd, out, count); });
+}
+
 long long preadFull(int fd, void* buffer, std::size_t length, std::uint64_t offset) {
-    auto* out = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < length) {
-        ssize_t n = ::pread(fd, out + done, length - done, static_cast<off_t>(offset + done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    return static_cast<long long>(done);
+    return readUntilFull(buffer, length, [fd, offset](char* out, std::size_t count, std::size_t done) {
+        return ::pread(fd, out, count, static_cast<off_t>(offset + done));
+    });
 }
 
 bool writeFull(int fd, const void* buffer, std::size_t length) {

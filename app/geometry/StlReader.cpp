@@ -353,14 +353,20 @@ bool scanVertex(TokenStream& in, Vec3f& v) {
     return true;
 }
 
-bool parseAscii(StlFile& file, Mesh& mesh, ProgressSink* sink) {
-    UniqueFd fd;
-    std::uint64_t size = 0;
+// Opens the file for a reader; a failure sets the open error and its reason.
+bool openForParse(StlFile& file, UniqueFd& fd, std::uint64_t& size) {
     if (!openRegularForRead(stlPathToFs(file.path), fd, size, file.reason)) {
         file.error = STL_ERR_OPEN;
         return false;
     }
     file.reason.clear();
+    return true;
+}
+
+bool parseAscii(StlFile& file, Mesh& mesh, ProgressSink* sink) {
+    UniqueFd fd;
+    std::uint64_t size = 0;
+    if (!openForParse(file, fd, size)) return false;
     ProgressReporter progress(sink);
     std::vector<StlFacet>& facets = mesh.facets.edit();
     const std::size_t firstFacet = facets.size();
@@ -432,11 +438,7 @@ bool parseAsciiStlWithProgress(StlFile& file, Mesh& mesh, ProgressSink* progress
 bool parseBinaryStl(StlFile& file, Mesh& mesh, ProgressSink* sink) {
     UniqueFd fd;
     std::uint64_t size = 0;
-    if (!openRegularForRead(stlPathToFs(file.path), fd, size, file.reason)) {
-        file.error = STL_ERR_OPEN;
-        return false;
-    }
-    file.reason.clear();
+    if (!openForParse(file, fd, size)) return false;
     unsigned char countBytes[4];
     if (preadFull(fd.get(), countBytes, 4, kHeaderSize) != 4) {
         file.reason = "the file is too short to hold a facet count";
