@@ -128,4 +128,28 @@ inline bool loadStl(const std::filesystem::path& path, Mesh& mesh) {
 
 inline const char* verdict(bool ok) { return ok ? "ok" : "NOT MET"; }
 
+// Writes the benchmark mesh to path, binary or ASCII.
+inline bool writeBenchFile(const std::filesystem::path& path, bool binary) {
+    Mesh mesh = benchMesh();
+    StlFile status;
+    if (writeAsciiStl({&mesh}, status, stlPathFromFs(path), binary, nullptr)) return true;
+    std::fprintf(stderr, "cannot write the test file: %s\n", status.reason.c_str());
+    return false;
+}
+
+// The best time of runs loads of path into a Mesh; nothing (and a message)
+// when a load fails or does not give every facet.
+inline std::optional<double> bestLoadSeconds(const std::filesystem::path& path, int runs) {
+    std::size_t facets = 0;
+    bool loaded = true;
+    const double best = bestOf(runs, [&] {
+        Mesh mesh;
+        loaded = loaded && loadStl(path, mesh);
+        facets = mesh.facets.size();
+    });
+    if (loaded && facets == static_cast<std::size_t>(kFacets)) return best;
+    std::fprintf(stderr, "loaded %zu facets, expected %d\n", facets, kFacets);
+    return std::nullopt;
+}
+
 }  // namespace stlbench

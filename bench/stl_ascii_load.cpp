@@ -59,28 +59,14 @@ int main(int argc, char** argv) {
 
     ScratchFolder folder;
     const auto path = folder / "million-ascii.stl";
-    {
-        Mesh mesh = benchMesh();
-        StlFile status;
-        if (!writeAsciiStl({&mesh}, status, stlPathFromFs(path), false, nullptr)) {
-            std::fprintf(stderr, "cannot write the test file: %s\n", status.reason.c_str());
-            return 1;
-        }
-    }
+    if (!writeBenchFile(path, false)) return 1;
     const double megabytes = std::filesystem::file_size(path) / 1e6;
     warmUp(path);
 
     const int runs = 3;
-    std::size_t facets = 0;
-    double load = bestOf(runs, [&] {
-        Mesh mesh;
-        if (!loadStl(path, mesh)) std::abort();
-        facets = mesh.facets.size();
-    });
-    if (facets != kFacets) {
-        std::fprintf(stderr, "loaded %zu facets, expected %d\n", facets, kFacets);
-        return 1;
-    }
+    const std::optional<double> loaded = bestLoadSeconds(path, runs);
+    if (!loaded) return 1;
+    const double load = *loaded;
     const double speed = megabytes / load;
     std::printf("ASCII STL load: %d facets, %.1f MB (best of %d)\n", kFacets, megabytes, runs);
     std::printf("  load into a Mesh         : %8.1f ms  (%.0f MB/s, floor 350 MB/s: %s)\n", load * 1e3,

@@ -9,14 +9,7 @@ using namespace stlbench;
 int main() {
     ScratchFolder folder;
     const auto path = folder / "million.stl";
-    {
-        Mesh mesh = benchMesh();
-        StlFile status;
-        if (!writeAsciiStl({&mesh}, status, stlPathFromFs(path), true, nullptr)) {
-            std::fprintf(stderr, "cannot write the test file: %s\n", status.reason.c_str());
-            return 1;
-        }
-    }
+    if (!writeBenchFile(path, true)) return 1;
     const auto size = std::filesystem::file_size(path);
     warmUp(path);
 
@@ -33,16 +26,9 @@ int main() {
         ::close(fd);
         if (done != size) std::abort();
     });
-    std::size_t facets = 0;
-    double load = bestOf(runs, [&] {
-        Mesh mesh;
-        if (!loadStl(path, mesh)) std::abort();
-        facets = mesh.facets.size();
-    });
-    if (facets != kFacets) {
-        std::fprintf(stderr, "loaded %zu facets, expected %d\n", facets, kFacets);
-        return 1;
-    }
+    const std::optional<double> loaded = bestLoadSeconds(path, runs);
+    if (!loaded) return 1;
+    const double load = *loaded;
 
     std::printf("binary STL load: %d facets, %.1f MB (best of %d)\n", kFacets, size / 1e6, runs);
     std::printf("  plain read into a buffer : %8.1f ms\n", plainRead * 1e3);
