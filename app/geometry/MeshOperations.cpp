@@ -96,37 +96,34 @@ Turn turn(float degrees) {
 
 }  // namespace
 
-void rotateMeshAboutX(Mesh& destination, const Mesh& source, float degrees) {
+namespace {
+
+// Turns every point in the plane of the two coordinates a and b:
+// a' = a cos + b sin, b' = b cos - a sin. The three axes differ only in
+// which coordinates play a and b.
+void rotateInPlane(Mesh& destination, const Mesh& source, float degrees, float Vec3f::*a, float Vec3f::*b) {
     if (degrees == 0) return shareOnly(destination, source);
     const Turn r = turn(degrees);
     transformPoints(destination, source, true, [=](Vec3f& v) {
-        const float y = v.y * r.c + v.z * r.s;
-        const float z = v.z * r.c - v.y * r.s;
-        v.y = y;
-        v.z = z;
+        const float na = v.*a * r.c + v.*b * r.s;
+        const float nb = v.*b * r.c - v.*a * r.s;
+        v.*a = na;
+        v.*b = nb;
     });
+}
+
+}  // namespace
+
+void rotateMeshAboutX(Mesh& destination, const Mesh& source, float degrees) {
+    rotateInPlane(destination, source, degrees, &Vec3f::y, &Vec3f::z);
 }
 
 void rotateMeshAboutY(Mesh& destination, const Mesh& source, float degrees) {
-    if (degrees == 0) return shareOnly(destination, source);
-    const Turn r = turn(degrees);
-    transformPoints(destination, source, true, [=](Vec3f& v) {
-        const float x = v.x * r.c + v.z * r.s;
-        const float z = v.z * r.c - v.x * r.s;
-        v.x = x;
-        v.z = z;
-    });
+    rotateInPlane(destination, source, degrees, &Vec3f::x, &Vec3f::z);
 }
 
 void rotateMeshAboutZ(Mesh& destination, const Mesh& source, float degrees) {
-    if (degrees == 0) return shareOnly(destination, source);
-    const Turn r = turn(degrees);
-    transformPoints(destination, source, true, [=](Vec3f& v) {
-        const float x = v.x * r.c - v.y * r.s;
-        const float y = v.x * r.s + v.y * r.c;
-        v.x = x;
-        v.y = y;
-    });
+    rotateInPlane(destination, source, degrees, &Vec3f::y, &Vec3f::x);
 }
 
 Vec3f centerOffset(const Mesh& mesh) {
