@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unistd.h>
 
@@ -157,21 +158,6 @@ public:
     static constexpr std::size_t kBufferSize = 1 << 20;
 
     explicit TokenStream(int fd) : fd_(fd), buffer_(new char[kBufferSize]) {}
-
-    // Skips everything up to and including the first line feed.
-    void skipLine() {
-        for (;;) {
-            if (pos_ < len_) {
-                const void* lf = std::memchr(buffer_.get() + pos_, '\n', len_ - pos_);
-                if (lf) {
-                    pos_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.get()) + 1;
-                    return;
-                }
-                pos_ = len_;
-            }
-            if (!refill()) return;
-        }
-    }
 
     // The next token, left in place; false at the end of the input.
     bool peek(const char*& begin, const char*& end) {
@@ -345,12 +331,109 @@ int scanNumbers(TokenStream& in, float* out, int count) {
     return count;
 }
 
-bool scanVertex(TokenStream& in, Vec3f& v) {
-    float xyz[3];
-    if (!in.skip()) return false;  // "vertex"
-    if (scanNumbers(in, xyz, 3) != 3) return false;
-    v = {xyz[0], xyz[1], xyz[2]};
+// The words of the ASCII form; other programs write them in any case.
+enum class Keyword : unsigned char {
+    Other, Solid, EndSolid, Facet, Normal, Outer, Loop, Vertex, EndLoop, EndFacet
+};
+
+// True when [p, p + n) spells `lower` in any case. `lower` holds only
+// lower-case letters, whose upper-case forms OR 0x20 folds onto them.
+template <std::size_t N>
+inline bool spells(const char* p, std::size_t n, const char (&lower)[N]) {
+    if (n != N - 1) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if ((p[i] | 0x20) != lower[i]) return false;
     return true;
+}
+
+Keyword keywordOf(const char* begin, const char* end) {
+    const std::size_t n = static_cast<std::size_t>(end - begin);
+    switch (n) {
+    case 4: return spells(begin, n, "loop") ? Keyword::Loop : Keyword::Other;
+    case 5:
+        if (spells(begin, n, "facet")) return Keyword::Facet;
+        if (spells(begin, n, "outer")) return Keyword::Outer;
+        if (spells(begin, n, "solid")) return Keyword::Solid;
+        return Keyword::Other;
+    case 6:
+        if (spells(begin, n, "vertex")) return Keyword::Vertex;
+        if (spells(begin, n, "normal")) return Keyword::Normal;
+        return Keyword::Other;
+    case 7: return spells(begin, n, "endloop") ? Keyword::EndLoop : Keyword::Other;
+    case 8:
+        if (spells(begin, n, "endfacet")) return Keyword::EndFacet;
+        if (spells(begin, n, "endsolid")) return Keyword::EndSolid;
+        return Keyword::Other;
+    default: return Keyword::Other;
+    }
+}
+
+// The keyword of the next token, left unread; false at the end of the input.
+bool peekKeyword(TokenStream& in, Keyword& word) {
+    const char* b;
+    const char* e;
+    if (!in.peek(b, e)) return false;
+    word = keywordOf(b, e);
+    return true;
+}
+
+// How reading one facet ended. NotAFacet: the word "facet" was followed by
+// none of a facet's words (a name or comment that uses it); nothing after
+// it was read.
+enum class FacetRead { Complete, NotAFacet, CutOff, Malformed };
+
+// Reads the rest of a facet after its "facet" word, following the keywords:
+// [normal n n n] [outer loop] vertex x y z (three times) [endloop] endfacet.
+// CutOff when the input ends inside the facet; Malformed with `problem`
+// set when a word or number is not what a facet holds.
+FacetRead readFacet(TokenStream& in, StlFacet& facet, std::string& problem) {
+    Keyword word;
+    if (!peekKeyword(in, word)) return FacetRead::CutOff;
+    if (word != Keyword::Normal && word != Keyword::Outer && word != Keyword::Vertex)
+        return FacetRead::NotAFacet;
+    if (word == Keyword::Normal) {
+        in.consume();
+        float n[3];
+        if (scanNumbers(in, n, 3) < 3) {
+            if (!in.skip()) return FacetRead::CutOff;
+            problem = "a facet normal does not have three numbers";
+            return FacetRead::Malformed;
+        }
+        facet.normal = {n[0], n[1], n[2]};
+        if (!peekKeyword(in, word)) return FacetRead::CutOff;
+    }
+    if (word == Keyword::Outer) {
+        in.consume();
+        if (!peekKeyword(in, word)) return FacetRead::CutOff;
+        if (word == Keyword::Loop) in.consume();
+    }
+    for (Vec3f* v : {&facet.vertex1, &facet.vertex2, &facet.vertex3}) {
+        if (!peekKeyword(in, word)) return FacetRead::CutOff;
+        if (word != Keyword::Vertex) {
+            problem = "a facet has fewer than three vertices";
+            return FacetRead::Malformed;
+        }
+        in.consume();
+        float xyz[3];
+        if (scanNumbers(in, xyz, 3) < 3) {
+            if (!in.skip()) return FacetRead::CutOff;
+            problem = "a vertex does not have three numbers";
+            return FacetRead::Malformed;
+        }
+        *v = {xyz[0], xyz[1], xyz[2]};
+    }
+    if (!peekKeyword(in, word)) return FacetRead::CutOff;
+    if (word == Keyword::EndLoop) {
+        in.consume();
+        if (!peekKeyword(in, word)) return FacetRead::CutOff;
+    }
+    if (word != Keyword::EndFacet) {
+        problem = word == Keyword::Vertex ? "a facet has more than three vertices"
+                                          : "a facet is not closed by \"endfacet\"";
+        return FacetRead::Malformed;
+    }
+    in.consume();
+    return FacetRead::Complete;
 }
 
 // Opens the file for a reader; a failure sets the open error and its reason.
@@ -377,34 +460,28 @@ bool parseAscii(StlFile& file, Mesh& mesh, ProgressSink* sink) {
     const std::uint64_t maxFacets = size / 40 + 1;
 
     TokenStream in(fd.get());
-    in.skipLine();  // the "solid" header
-    for (;;) {
+    // Everything outside a facet is passed over word by word: "solid" and
+    // "endsolid" with their names, blank lines, comments, stray words.
+    std::string problem;
+    for (Keyword word; peekKeyword(in, word);) {
+        in.consume();
+        if (word != Keyword::Facet) continue;
         StlFacet facet;
-        float normal[3];
-        if (!in.skip() || !in.skip()) break;  // "facet normal", or end of file
-        if (scanNumbers(in, normal, 3) < 3) continue;  // stray text: passed over
-        facet.normal = {normal[0], normal[1], normal[2]};
-        in.skip();  // "outer"
-        in.skip();  // "loop"
-        if (!scanVertex(in, facet.vertex1) || !scanVertex(in, facet.vertex2) ||
-            !scanVertex(in, facet.vertex3)) {
-            file.reason = in.failed() ? "read error"
-                                      : "a vertex does not have three numbers (after " +
-                                            std::to_string(facets.size() - firstFacet) +
-                                            " facets)";
+        const FacetRead read = readFacet(in, facet, problem);
+        if (read == FacetRead::NotAFacet) continue;
+        if (read == FacetRead::CutOff) break;  // a facet the file ends inside is not kept
+        if (read == FacetRead::Malformed) {
+            file.reason = problem + " (after " + std::to_string(facets.size() - firstFacet) + " facets)";
             return false;
         }
-        // A facet is kept once its closing words were read, including when
-        // "endfacet" is the last thing in the file.
-        if (!in.skip() || !in.skip()) break;
         appendFacet(facets, facet);
-        std::size_t read = facets.size() - firstFacet;
-        if (read == kEstimateAfter && in.consumed() > 0) {
-            std::uint64_t estimate = size / in.consumed() * read + read;
+        std::size_t count = facets.size() - firstFacet;
+        if (count == kEstimateAfter && in.consumed() > 0) {
+            std::uint64_t estimate = size / in.consumed() * count + count;
             estimate = std::min(estimate + estimate / 16, maxFacets);
-            if (estimate > read) facets.reserve(firstFacet + static_cast<std::size_t>(estimate));
+            if (estimate > count) facets.reserve(firstFacet + static_cast<std::size_t>(estimate));
         }
-        if ((read & 63) == 0 || size <= 65536) progress.report(in.consumed(), size);
+        if ((count & 63) == 0 || size <= 65536) progress.report(in.consumed(), size);
     }
     if (in.failed()) {
         file.reason = "read error";
