@@ -384,8 +384,9 @@ enum class FacetRead { Complete, NotAFacet, CutOff, Malformed };
 
 // Reads the rest of a facet after its "facet" word, following the keywords:
 // [normal n n n] [outer loop] vertex x y z (three times) [endloop] endfacet.
-// CutOff when the input ends inside the facet; Malformed with `problem`
-// set when a word or number is not what a facet holds.
+// CutOff when the input ends inside the facet between its words; Malformed
+// with `problem` set when a word is not what a facet holds or a normal or
+// vertex has fewer than three numbers (also when the file ends there).
 FacetRead readFacet(TokenStream& in, StlFacet& facet, std::string& problem) {
     Keyword word;
     if (!peekKeyword(in, word)) return FacetRead::CutOff;
@@ -395,7 +396,6 @@ FacetRead readFacet(TokenStream& in, StlFacet& facet, std::string& problem) {
         in.consume();
         float n[3];
         if (scanNumbers(in, n, 3) < 3) {
-            if (!in.skip()) return FacetRead::CutOff;
             problem = "a facet normal does not have three numbers";
             return FacetRead::Malformed;
         }
@@ -416,7 +416,6 @@ FacetRead readFacet(TokenStream& in, StlFacet& facet, std::string& problem) {
         in.consume();
         float xyz[3];
         if (scanNumbers(in, xyz, 3) < 3) {
-            if (!in.skip()) return FacetRead::CutOff;
             problem = "a vertex does not have three numbers";
             return FacetRead::Malformed;
         }
