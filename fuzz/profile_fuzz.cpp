@@ -1,6 +1,6 @@
 // Fuzz target for the profile reader: any bytes as tolka.ini. Reading the
 // keys the application uses (and one named by the input) must give a value
-// of at most 79 characters or "NOT FOUND"; a value written must read back.
+// of at most 79 characters (UTF-8) or "NOT FOUND"; a value written must read back.
 #include "app/prepare/Profile.h"
 #include "fuzz/FuzzScratch.h"
 
@@ -11,9 +11,16 @@
 
 namespace {
 
+// Characters of a UTF-8 text: every byte that does not continue a sequence.
+std::size_t characters(const std::string& text) {
+    std::size_t count = 0;
+    for (unsigned char c : text) count += (c & 0xC0) != 0x80;
+    return count;
+}
+
 void expectReadable(const std::filesystem::path& file, const std::string& section, const std::string& key) {
     const std::string value = ReadProfileValue(file, section, key);
-    if (value.size() > kProfileValueMax) std::abort();
+    if (characters(value) > kProfileValueMax) std::abort();
 }
 
 }  // namespace

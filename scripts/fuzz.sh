@@ -64,8 +64,8 @@ for target in "${targets[@]}"; do
      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
      "./${target}_fuzz" corpus "${dict[@]}" -max_len=65536 -malloc_limit_mb=64 -rss_limit_mb=1024 \
        -max_total_time="$seconds" -artifact_prefix=artifacts/ -print_final_stats=1) 2>&1 |
-    tee "$dir/last-run.log" | grep -E '^(#[0-9]+ +(INITED|DONE|pulse))|ERROR|SUMMARY|stat::' || true
-  rc=${PIPESTATUS[0]}
+    tee "$dir/last-run.log" | grep -E '^(#[0-9]+ +(INITED|DONE|pulse))|ERROR|SUMMARY|stat::'
+  rc=${PIPESTATUS[0]}  # the fuzzer's own exit status (a crash is not 0)
   elapsed=$(($(date +%s) - start))
   rm -rf "$PEXA_FUZZ_SCRATCH"
   runs=$(grep -E '^stat::number_of_executed_units:' "$dir/last-run.log" | awk '{print $2}' | tail -n 1)

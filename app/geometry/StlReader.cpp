@@ -331,49 +331,16 @@ int scanNumbers(TokenStream& in, float* out, int count) {
     return count;
 }
 
-// The words of the ASCII form; other programs write them in any case.
-enum class Keyword : unsigned char {
-    Other, Solid, EndSolid, Facet, Normal, Outer, Loop, Vertex, EndLoop, EndFacet
-};
-
-// True when [p, p + n) spells `lower` in any case. `lower` holds only
-// lower-case letters, whose upper-case forms OR 0x20 folds onto them.
+// True when the token [begin, end) is `lower` in any case: other programs
+// write the keywords in capitals too. `lower` holds only lower-case letters,
+// whose upper-case forms OR 0x20 folds onto them. The usual lower-case
+// spelling is one fixed-size compare.
 template <std::size_t N>
-inline bool spells(const char* p, std::size_t n, const char (&lower)[N]) {
-    if (n != N - 1) return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if ((p[i] | 0x20) != lower[i]) return false;
-    return true;
-}
-
-Keyword keywordOf(const char* begin, const char* end) {
-    const std::size_t n = static_cast<std::size_t>(end - begin);
-    switch (n) {
-    case 4: return spells(begin, n, "loop") ? Keyword::Loop : Keyword::Other;
-    case 5:
-        if (spells(begin, n, "facet")) return Keyword::Facet;
-        if (spells(begin, n, "outer")) return Keyword::Outer;
-        if (spells(begin, n, "solid")) return Keyword::Solid;
-        return Keyword::Other;
-    case 6:
-        if (spells(begin, n, "vertex")) return Keyword::Vertex;
-        if (spells(begin, n, "normal")) return Keyword::Normal;
-        return Keyword::Other;
-    case 7: return spells(begin, n, "endloop") ? Keyword::EndLoop : Keyword::Other;
-    case 8:
-        if (spells(begin, n, "endfacet")) return Keyword::EndFacet;
-        if (spells(begin, n, "endsolid")) return Keyword::EndSolid;
-        return Keyword::Other;
-    default: return Keyword::Other;
-    }
-}
-
-// The keyword of the next token, left unread; false at the end of the input.
-bool peekKeyword(TokenStream& in, Keyword& word) {
-    const char* b;
-    const char* e;
-    if (!in.peek(b, e)) return false;
-    word = keywordOf(b, e);
+inline bool isWord(const char* begin, const char* end, const char (&lower)[N]) {
+    if (static_cast<std::size_t>(end - begin) != N - 1) return false;
+    if (std::memcmp(begin, lower, N - 1) == 0) return true;
+    for (std::size_t i = 0; i + 1 < N; ++i)
+        if ((begin[i] | 0x20) != lower[i]) return false;
     return true;
 }
 
@@ -388,11 +355,10 @@ enum class FacetRead { Complete, NotAFacet, CutOff, Malformed };
 // with `problem` set when a word is not what a facet holds or a normal or
 // vertex has fewer than three numbers (also when the file ends there).
 FacetRead readFacet(TokenStream& in, StlFacet& facet, std::string& problem) {
-    Keyword word;
-    if (!peekKeyword(in, word)) return FacetRead::CutOff;
-    if (word != Keyword::Normal && word != Keyword::Outer && word != Keyword::Vertex)
-        return FacetRead::NotAFacet;
-    if (word == Keyword::Normal) {
+    const char* b;
+    const char* e;
+    if (!in.peek(b, e)) return FacetRead::CutOff;
+    if (isWord(b, e, "normal")) {
         in.consume();
         float n[3];
         if (scanNumbers(in, n, 3) < 3) {
@@ -400,16 +366,18 @@ FacetRead readFacet(TokenStream& in, StlFacet& facet, std::string& problem) {
             return FacetRead::Malformed;
         }
         facet.normal = {n[0], n[1], n[2]};
-        if (!peekKeyword(in, word)) return FacetRead::CutOff;
+        if (!in.peek(b, e)) return FacetRead::CutOff;
+    } else if (!isWord(b, e, "outer") && !isWord(b, e, "vertex")) {
+        return FacetRead::NotAFacet;
     }
-    if (word == Keyword::Outer) {
+    if (isWord(b, e, "outer")) {
         in.consume();
-        if (!peekKeyword(in, word)) return FacetRead::CutOff;
-        if (word == Keyword::Loop) in.consume();
+        if (!in.peek(b, e)) return FacetRead::CutOff;
+        if (isWord(b, e, "loop")) in.consume();
     }
     for (Vec3f* v : {&facet.vertex1, &facet.vertex2, &facet.vertex3}) {
-        if (!peekKeyword(in, word)) return FacetRead::CutOff;
-        if (word != Keyword::Vertex) {
+        if (!in.peek(b, e)) return FacetRead::CutOff;
+        if (!isWord(b, e, "vertex")) {
             problem = "a facet has fewer than three vertices";
             return FacetRead::Malformed;
         }
@@ -421,14 +389,14 @@ FacetRead readFacet(TokenStream& in, StlFacet& facet, std::string& problem) {
         }
         *v = {xyz[0], xyz[1], xyz[2]};
     }
-    if (!peekKeyword(in, word)) return FacetRead::CutOff;
-    if (word == Keyword::EndLoop) {
+    if (!in.peek(b, e)) return FacetRead::CutOff;
+    if (isWord(b, e, "endloop")) {
         in.consume();
-        if (!peekKeyword(in, word)) return FacetRead::CutOff;
+        if (!in.peek(b, e)) return FacetRead::CutOff;
     }
-    if (word != Keyword::EndFacet) {
-        problem = word == Keyword::Vertex ? "a facet has more than three vertices"
-                                          : "a facet is not closed by \"endfacet\"";
+    if (!isWord(b, e, "endfacet")) {
+        problem = isWord(b, e, "vertex") ? "a facet has more than three vertices"
+                                         : "a facet is not closed by \"endfacet\"";
         return FacetRead::Malformed;
     }
     in.consume();
@@ -462,9 +430,11 @@ bool parseAscii(StlFile& file, Mesh& mesh, ProgressSink* sink) {
     // Everything outside a facet is passed over word by word: "solid" and
     // "endsolid" with their names, blank lines, comments, stray words.
     std::string problem;
-    for (Keyword word; peekKeyword(in, word);) {
+    const char* wordBegin;
+    const char* wordEnd;
+    while (in.peek(wordBegin, wordEnd)) {
         in.consume();
-        if (word != Keyword::Facet) continue;
+        if (!isWord(wordBegin, wordEnd, "facet")) continue;
         StlFacet facet;
         const FacetRead read = readFacet(in, facet, problem);
         if (read == FacetRead::NotAFacet) continue;
