@@ -31,7 +31,9 @@ ModelEntry makeModelEntry(const Mesh& mesh, const std::wstring& path, std::uint3
 
 // Detects and reads the STL file at path and appends a new model. On a
 // reader failure file.error becomes 5 and nothing is appended; on a
-// detection failure file.error holds the detection's code.
+// detection failure file.error holds the detection's code. A file that
+// reads as no facets (7) or with a NaN or infinite vertex coordinate (8)
+// is refused too: such a model could not be seen, placed or printed.
 bool loadModelFromStl(SceneState& scene, StlFile& file, const std::wstring& path);
 
 // Places every model (size question, centre over the origin, on the stage)

@@ -183,6 +183,12 @@ void OpenModelFlow::reportLoadFailure(const std::string& path) {
         break;
     }
     case STL_ERR_READ: text = uiText(PEXA_TEXT("Cannot open the file.")); break;
+    case STL_ERR_NO_FACETS:
+        text = uiText(PEXA_TEXT("The file contains no facets, so there is no model to open."));
+        break;
+    case STL_ERR_NOT_FINITE:
+        text = uiText(PEXA_TEXT("The model has coordinates that are not numbers or are infinite, so it cannot be opened."));
+        break;
     default: return;
     }
     ShowStatusText(text);

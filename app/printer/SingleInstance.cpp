@@ -16,14 +16,14 @@ SingleInstance::Result SingleInstance::acquire(const std::filesystem::path& lock
     error_.clear();
     int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        error_ = "Cannot open " + lockFile.string() + ": " + std::strerror(errno);
+        error_ = uiText(PEXA_TEXT("Cannot open %s"), lockFile.string() + ": " + std::strerror(errno));
         return Result::Failed;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int err = errno;
         ::close(fd);
         if (err == EWOULDBLOCK) return Result::AlreadyRunning;
-        error_ = "Cannot lock " + lockFile.string() + ": " + std::strerror(err);
+        error_ = uiText(PEXA_TEXT("Cannot lock %s"), lockFile.string() + ": " + std::strerror(err));
         return Result::Failed;
     }
     fd_ = fd;

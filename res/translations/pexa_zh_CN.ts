@@ -2,6 +2,32 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CMainFrame</name>
+    <message>
+        <source>Pexa</source>
+        <translation>Pexa</translation>
+    </message>
+    <message>
+        <source>CAP</source>
+        <translation>CAP</translation>
+    </message>
+    <message>
+        <source>NUM</source>
+        <translation>NUM</translation>
+    </message>
+    <message>
+        <source>SCRL</source>
+        <translation>SCRL</translation>
+    </message>
+</context>
+<context>
+    <name>LogindPower</name>
+    <message>
+        <source>The printer is heating or printing.</source>
+        <translation>打印机正在加热或打印。</translation>
+    </message>
+</context>
+<context>
     <name>Pexa</name>
     <message>
         <source>!!!!!WARNNING!!!!!</source>
@@ -191,31 +217,212 @@ Do you want to go to the homepage(%s)?</source>
 （请使用固件 %s 版本）
 是否前往主页（%s）？</translation>
     </message>
+    <message>
+        <source>This model is out of the printable area.
+Do you want to move or resize it into the printable area?
+(If you select &quot;No&quot;, the location moves to the center.)</source>
+        <translation>此模型超出了可打印区域。
+是否要将其移动或缩放到可打印区域内？
+（如果选择“否”，位置将移到中心。）</translation>
+    </message>
+    <message>
+        <source>The file has been edited. Do you want to apply the changes?
+If you select &quot;No&quot;, changes will be discarded.</source>
+        <translation>文件已被编辑。是否应用更改？
+如果选择“否”，更改将被放弃。</translation>
+    </message>
+    <message>
+        <source>Do you want to apply?</source>
+        <translation>是否应用？</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>STL Files(*.stl)</source>
+        <translation>STL 文件(*.stl)</translation>
+    </message>
+    <message>
+        <source>Importing model...</source>
+        <translation>正在导入模型...</translation>
+    </message>
+    <message>
+        <source>Cannot open more than 5 files.</source>
+        <translation>最多只能打开 5 个文件。</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>找不到文件</translation>
+    </message>
+    <message>
+        <source>File not found.
+Check the file name and try again.</source>
+        <translation>找不到文件。
+请检查文件名后重试。</translation>
+    </message>
+    <message>
+        <source>Cannot open the file. Not enough memory.</source>
+        <translation>无法打开文件。内存不足。</translation>
+    </message>
+    <message>
+        <source>Cannot open the file.</source>
+        <translation>无法打开文件。</translation>
+    </message>
+    <message>
+        <source>The model has been opened.</source>
+        <translation>模型已打开。</translation>
+    </message>
+    <message>
+        <source>Cannot open this file.</source>
+        <translation>无法打开此文件。</translation>
+    </message>
+    <message>
+        <source>Unable to open the file.</source>
+        <translation>未能打开文件。</translation>
+    </message>
+    <message>
+        <source> file is corrupted.</source>
+        <translation> 文件已损坏。</translation>
+    </message>
+    <message>
+        <source>The file contains no facets, so there is no model to open.</source>
+        <translation>文件中没有任何面，没有可打开的模型。</translation>
+    </message>
+    <message>
+        <source>The model has coordinates that are not numbers or are infinite, so it cannot be opened.</source>
+        <translation>模型含有非数字或无穷大的坐标，无法打开。</translation>
+    </message>
+    <message>
+        <source> inch</source>
+        <translation> 英寸</translation>
+    </message>
+    <message>
+        <source> mm</source>
+        <translation> 毫米</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> 分钟</translation>
+    </message>
+    <message>
+        <source> g</source>
+        <translation> 克</translation>
+    </message>
+    <message>
+        <source>This file does not contain the model information.
+Cannot display the estimated print time and weight.</source>
+        <translation>此文件不包含模型信息。
+无法显示预计打印时间和重量。</translation>
+    </message>
+    <message>
+        <source>The print could not be prepared.</source>
+        <translation>未能准备打印。</translation>
+    </message>
+    <message>
+        <source>PEXA Files(*.pexa)</source>
+        <translation>PEXA 文件(*.pexa)</translation>
+    </message>
+    <message>
+        <source>stl Files(*.stl)</source>
+        <translation>stl 文件(*.stl)</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>另存为</translation>
+    </message>
+    <message>
+        <source>Creating the data to be stored...</source>
+        <translation>正在生成要保存的数据...</translation>
+    </message>
+    <message>
+        <source>Saving...</source>
+        <translation>正在保存...</translation>
+    </message>
+    <message>
+        <source>Saving the file in STL format.</source>
+        <translation>正在以 STL 格式保存文件。</translation>
+    </message>
+    <message>
+        <source>Saving the file in PEXA format.</source>
+        <translation>正在以 PEXA 格式保存文件。</translation>
+    </message>
+    <message>
+        <source>Cannot save the file.</source>
+        <translation>无法保存文件。</translation>
+    </message>
+    <message>
+        <source>File saved.</source>
+        <translation>文件已保存。</translation>
+    </message>
+    <message>
+        <source>Not enough storage space.
+Cannot save the model.</source>
+        <translation>存储空间不足。
+无法保存模型。</translation>
+    </message>
+    <message>
+        <source>There is a file of the same name. Do you want to overwrite?</source>
+        <translation>已存在同名文件。是否覆盖？</translation>
+    </message>
+    <message>
+        <source>Duplicate files</source>
+        <translation>文件重复</translation>
+    </message>
+    <message>
+        <source>The slicer stopped with exit code </source>
+        <translation>切片程序已停止，退出代码为 </translation>
+    </message>
+    <message>
+        <source>CreateProcess failed : </source>
+        <translation>无法启动进程 : </translation>
+    </message>
+    <message>
+        <source>fail</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>This model cannot use the Smart mode.</source>
+        <translation>此模型无法使用智能模式。</translation>
+    </message>
+    <message>
+        <source>Determining a smart mode.</source>
+        <translation>正在确定智能模式。</translation>
+    </message>
+    <message>
+        <source>Smart mode has been applied.</source>
+        <translation>已应用智能模式。</translation>
+    </message>
+    <message>
+        <source>Cannot open %s</source>
+        <translation>无法打开 %s</translation>
+    </message>
+    <message>
+        <source>Cannot lock %s</source>
+        <translation>无法锁定 %s</translation>
+    </message>
+    <message>
+        <source>If you open multiple models, default value is the status of the last model which has been opend.</source>
+        <translation>打开多个模型时，以最后打开的模型的状态为默认值。</translation>
+    </message>
+    <message>
+        <source>Deleted.</source>
+        <translation>已删除。</translation>
+    </message>
 </context>
 <context>
-    <name>CMainFrame</name>
+    <name>SimulatorLauncher</name>
     <message>
-        <source>Pexa</source>
-        <translation>Pexa</translation>
+        <source>The printer simulator %1 was not found.</source>
+        <translation>找不到打印机模拟器 %1。</translation>
     </message>
     <message>
-        <source>CAP</source>
-        <translation>CAP</translation>
+        <source>The printer simulator did not start: %1</source>
+        <translation>打印机模拟器未能启动：%1</translation>
     </message>
     <message>
-        <source>NUM</source>
-        <translation>NUM</translation>
-    </message>
-    <message>
-        <source>SCRL</source>
-        <translation>SCRL</translation>
-    </message>
-</context>
-<context>
-    <name>LogindPower</name>
-    <message>
-        <source>The printer is heating or printing.</source>
-        <translation>打印机正在加热或打印。</translation>
+        <source>The printer simulator did not publish its device.</source>
+        <translation>打印机模拟器未公布其设备。</translation>
     </message>
 </context>
 </TS>
