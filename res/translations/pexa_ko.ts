@@ -21,6 +21,25 @@
     </message>
 </context>
 <context>
+    <name>HelpGuideWindow</name>
+    <message>
+        <source>Pexa Help</source>
+        <translation>Pexa 도움말</translation>
+    </message>
+    <message>
+        <source>User guide</source>
+        <translation>사용 설명서</translation>
+    </message>
+    <message>
+        <source>User guide text</source>
+        <translation>사용 설명서 본문</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+</context>
+<context>
     <name>LogindPower</name>
     <message>
         <source>The printer is heating or printing.</source>

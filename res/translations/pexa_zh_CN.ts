@@ -21,6 +21,25 @@
     </message>
 </context>
 <context>
+    <name>HelpGuideWindow</name>
+    <message>
+        <source>Pexa Help</source>
+        <translation>Pexa 帮助</translation>
+    </message>
+    <message>
+        <source>User guide</source>
+        <translation>用户指南</translation>
+    </message>
+    <message>
+        <source>User guide text</source>
+        <translation>用户指南正文</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
     <name>LogindPower</name>
     <message>
         <source>The printer is heating or printing.</source>
