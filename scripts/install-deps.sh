@@ -9,10 +9,14 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # Qt application and OpenGL view
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev qt6-l10n-tools qt6-tools-dev-tools
+  # the application icon's PNG sizes are drawn from its SVG at build time
+  qt6-svg-dev
   # GUI tests and `make run` without a display
   xvfb xauth libgl1-mesa-dri
   # the slicer engine behind our slicer bridge; admesh checks written STL files
   cura-engine admesh
+  # make package: Debian tools and the checks of the package's desktop files
+  dpkg-dev fakeroot lintian desktop-file-utils appstream xdg-utils
   # STL fuzzing (scripts/fuzz-stl.sh) and regenerating res/ meshes
   clang libclang-rt-14-dev python3
 )
