@@ -18,29 +18,21 @@ using namespace std::chrono_literals;
 
 namespace {
 
-sockaddr_un socketAddress(const fs::path& path) {
+// Binds (bind) or connects (connect) a fresh socket to path and closes it.
+bool socketCall(int (*call)(int, const sockaddr*, socklen_t), const fs::path& path) {
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
-    return addr;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool ok = call(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok;
 }
 
 // What a Pexa killed while running leaves behind: a socket nobody listens on.
-bool leaveDeadSocket(const fs::path& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const sockaddr_un addr = socketAddress(path);
-    const bool ok = ::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
-    ::close(fd);
-    return ok;
-}
+bool leaveDeadSocket(const fs::path& path) { return socketCall(::bind, path); }
 
-bool someoneListens(const fs::path& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const sockaddr_un addr = socketAddress(path);
-    const bool ok = ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0;
-    ::close(fd);
-    return ok;
-}
+bool someoneListens(const fs::path& path) { return socketCall(::connect, path); }
 
 // The listening socket beside the lock, wherever the running Pexa keeps its lock.
 fs::path findListeningSocket(const fs::path& root) {
