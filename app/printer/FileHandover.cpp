@@ -40,8 +40,13 @@ void FileHandoverServer::serve(QLocalSocket* socket) {
             if (socket->bytesAvailable() > kMaxRequest) socket->abort();
             return;
         }
-        const QByteArray line = socket->readLine(kMaxRequest).trimmed();
-        const QString path = QString::fromUtf8(line);
+        const QByteArray line = socket->readLine(kMaxRequest);
+        // A line cut at the limit would name another file.
+        if (!line.endsWith('\n')) {
+            socket->abort();
+            return;
+        }
+        const QString path = QString::fromUtf8(line.chopped(1));
         // Only absolute paths: a relative one would be read against this
         // process's folder, not the sender's.
         if (path.isEmpty() || !QFileInfo(path).isAbsolute()) {
