@@ -16,8 +16,8 @@ TEST(ProgramCommandLineTest, AnswersWithoutADisplay) {
         std::string stderrHas;    // what standard error says
     };
     const Case cases[] = {
-        {{"--version"}, 0, "Pexa 2.0.2.1\n", ""},
-        {{"-v"}, 0, "Pexa 2.0.2.1\n", ""},
+        {{"--version"}, 0, "Pexa " PEXA_VERSION "\n", ""},
+        {{"-v"}, 0, "Pexa " PEXA_VERSION "\n", ""},
         {{"--help"}, 0, "Usage: Pexa [options] [model.stl]\n", ""},
         {{"--frobnicate", "model.stl"}, 2, "", "Pexa: Unknown option \"frobnicate\".\n"},
         {{"--screenshot-delay", "soon", "--screenshot", "a.png"}, 2, "", "--screenshot-delay needs milliseconds"},
@@ -30,9 +30,14 @@ TEST(ProgramCommandLineTest, AnswersWithoutADisplay) {
                                {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"QT_QPA_PLATFORM", std::nullopt}, {"PEXA_LANG", "en"}}));
         EXPECT_EQ(pexa.waitForExit(30s), c.exitCode) << pexa.errors();
         EXPECT_EQ(pexa.output().rfind(c.stdoutStart, 0), 0u) << pexa.output();
-        if (c.stderrHas.empty()) EXPECT_EQ(pexa.errors(), "");
-        else EXPECT_NE(pexa.errors().find(c.stderrHas), std::string::npos) << pexa.errors();
+        if (c.stderrHas.empty()) {
+            EXPECT_EQ(pexa.errors(), "");
+        } else {
+            EXPECT_NE(pexa.errors().find(c.stderrHas), std::string::npos) << pexa.errors();
+        }
         // A refused command line says which options there are.
-        if (c.exitCode == 2) EXPECT_NE(pexa.errors().find("--simulator"), std::string::npos);
+        if (c.exitCode == 2) {
+            EXPECT_NE(pexa.errors().find("--simulator"), std::string::npos);
+        }
     }
 }
