@@ -1,11 +1,12 @@
 # make run   : build and start Pexa (with the printer simulator attached; ARGS="..." adds options)
 # make test  : build and run every test   (SANITIZE=address|thread for sanitizer builds)
 # make bench : build and run the benchmarks
+# make package : build the Debian package pexa_<version>_<arch>.deb here
 SANITIZE ?=
 BUILD_DIR ?= build$(if $(SANITIZE),-$(SANITIZE))
 BUILD_TYPE ?= $(if $(SANITIZE),Debug,RelWithDebInfo)
 
-.PHONY: all deps configure build test run bench fuzz clean
+.PHONY: all deps configure build test run bench fuzz clean package
 
 all: build
 
@@ -39,3 +40,6 @@ clean:
 
 fuzz: deps
 	@bash scripts/fuzz.sh $(FUZZ_TARGETS)
+
+package: deps
+	@bash scripts/build-package.sh

@@ -16,6 +16,8 @@ packages=(
   xvfb xauth libgl1-mesa-dri dbus-daemon
   # the slicer engine behind our slicer bridge; admesh checks written STL files
   cura-engine admesh
+  # make package: Debian tools and the checks of the package's desktop files
+  dpkg-dev fakeroot lintian desktop-file-utils appstream xdg-utils libfile-mimeinfo-perl
   # STL fuzzing (scripts/fuzz-stl.sh) and regenerating res/ meshes
   clang libclang-rt-14-dev python3
 )

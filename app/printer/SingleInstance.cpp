@@ -14,6 +14,7 @@ SingleInstance::~SingleInstance() { release(); }
 SingleInstance::Result SingleInstance::acquire(const std::filesystem::path& lockFile) {
     release();
     error_.clear();
+    lockFile_ = lockFile;
     int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         error_ = uiText(PEXA_TEXT("Cannot open %s"), lockFile.string() + ": " + std::strerror(errno));
@@ -40,7 +41,11 @@ void SingleInstance::release() {
 
 bool claimSingleInstance(SingleInstance& instance, const std::filesystem::path& lockFile,
                          UserPrompt& prompt) {
-    switch (instance.acquire(lockFile)) {
+    return startsAfterClaim(instance, instance.acquire(lockFile), prompt);
+}
+
+bool startsAfterClaim(const SingleInstance& instance, SingleInstance::Result result, UserPrompt& prompt) {
+    switch (result) {
     case SingleInstance::Result::Acquired:
         return true;
     case SingleInstance::Result::AlreadyRunning:

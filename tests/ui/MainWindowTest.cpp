@@ -14,7 +14,9 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include <filesystem>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -125,6 +127,37 @@ TEST_F(MainWindowTest, WorkerMessageIsHandledOnTheUiThread) {
     EXPECT_TRUE(view->preheatShown());
     QApplication::processEvents();
     EXPECT_FALSE(view->preheatShown());
+}
+
+// A file a second start handed over opens as if chosen with Open, but never
+// inside another open: it waits and opens once that one is done.
+TEST_F(MainWindowTest, HandedFileWaitsForTheOpenInProgress) {
+    const std::filesystem::path work = std::filesystem::temp_directory_path() / ("pexa-handed-" + std::to_string(::getpid()));
+    ::setenv("PEXA_WORK_DIR", work.c_str(), 1);
+    CtolkaView* view = frame->view();
+    const auto waitForModels = [&](std::size_t count, qint64 ms = 10000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (view->scene().models.size() < count && clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 50);
+        return view->scene().models.size();
+    };
+    const std::string model = PEXA_SOURCE_DIR "/res/test.stl";
+    const std::string notice = "If you open multiple models, default value is the status of the last model which has been opend.";
+
+    uiFlags.openInProgress = 1;
+    view->openHandedFile(model);
+    EXPECT_EQ(waitForModels(1, 1000), 0u) << "opened inside the other open";
+    uiFlags.openInProgress = 0;
+    EXPECT_EQ(waitForModels(1), 1u);
+
+    // With a model on the stage the Open command's notice comes first.
+    prompt.asked.clear();
+    view->openHandedFile(model);
+    EXPECT_EQ(waitForModels(2), 2u);
+    ASSERT_FALSE(prompt.messages().empty());
+    EXPECT_EQ(prompt.messages().front(), notice);
+    ::unsetenv("PEXA_WORK_DIR");
+    std::filesystem::remove_all(work);
 }
 
 TEST_F(MainWindowTest, ViewMessagesSettleFlagsAndClock) {
