@@ -18,7 +18,7 @@ packages=(
   cura-engine admesh
   # make package: Debian tools and the checks of the package's desktop files
   dpkg-dev fakeroot lintian desktop-file-utils appstream xdg-utils libfile-mimeinfo-perl
-  # STL fuzzing (scripts/fuzz-stl.sh) and regenerating res/ meshes
+  # fuzzing (scripts/fuzz.sh) and regenerating res/ meshes
   clang libclang-rt-14-dev python3
 )
 

@@ -428,6 +428,70 @@ Cannot save the model.</source>
         <source>Deleted.</source>
         <translation>삭제했습니다.</translation>
     </message>
+    <message>
+        <source>Pexa is already running, but it did not take the file %s.</source>
+        <translation>Pexa가 이미 실행 중이지만 파일 %s 을(를) 받지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Show these options and end.</source>
+        <translation>이 옵션 목록을 보여 주고 종료합니다.</translation>
+    </message>
+    <message>
+        <source>Show the version and end.</source>
+        <translation>버전을 보여 주고 종료합니다.</translation>
+    </message>
+    <message>
+        <source>Use the printer simulator instead of a printer (also PEXA_SIMULATOR=1).</source>
+        <translation>프린터 대신 프린터 시뮬레이터를 사용합니다 (PEXA_SIMULATOR=1 도 같음).</translation>
+    </message>
+    <message>
+        <source>Run the simulated printer&apos;s delays X times as long.</source>
+        <translation>시뮬레이션 프린터의 지연 시간을 X배로 실행합니다.</translation>
+    </message>
+    <message>
+        <source>Save a PNG of the main window.</source>
+        <translation>메인 창을 PNG로 저장합니다.</translation>
+    </message>
+    <message>
+        <source>Wait this long before the screenshot (default 3000).</source>
+        <translation>화면을 저장하기 전에 이만큼 기다립니다 (기본값 3000).</translation>
+    </message>
+    <message>
+        <source>End the program after the screenshot.</source>
+        <translation>화면을 저장한 뒤 프로그램을 종료합니다.</translation>
+    </message>
+    <message>
+        <source>Print every status-bar text on standard output.</source>
+        <translation>상태 표시줄의 모든 문구를 표준 출력에 씁니다.</translation>
+    </message>
+    <message>
+        <source>An STL model to open; when Pexa already runs, it opens it.</source>
+        <translation>열 STL 모델입니다. Pexa가 이미 실행 중이면 실행 중인 Pexa가 엽니다.</translation>
+    </message>
+    <message>
+        <source>Unknown option &quot;%s&quot;.</source>
+        <translation>알 수 없는 옵션 &quot;%s&quot; 입니다.</translation>
+    </message>
+    <message>
+        <source>--simulator-time-scale needs a positive number, not &quot;%s&quot;.</source>
+        <translation>--simulator-time-scale 에는 &quot;%s&quot; 가 아닌 양수가 필요합니다.</translation>
+    </message>
+    <message>
+        <source>--screenshot needs a file name.</source>
+        <translation>--screenshot 에는 파일 이름이 필요합니다.</translation>
+    </message>
+    <message>
+        <source>--screenshot-delay needs milliseconds, not &quot;%s&quot;.</source>
+        <translation>--screenshot-delay 에는 &quot;%s&quot; 가 아닌 밀리초 값이 필요합니다.</translation>
+    </message>
+    <message>
+        <source>Only one file can be opened at start-up.</source>
+        <translation>시작할 때는 파일을 하나만 열 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>--quit-after-screenshot needs --screenshot FILE.</source>
+        <translation>--quit-after-screenshot 에는 --screenshot FILE 이 필요합니다.</translation>
+    </message>
 </context>
 <context>
     <name>SimulatorLauncher</name>

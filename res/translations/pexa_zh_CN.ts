@@ -428,6 +428,70 @@ Cannot save the model.</source>
         <source>Deleted.</source>
         <translation>已删除。</translation>
     </message>
+    <message>
+        <source>Pexa is already running, but it did not take the file %s.</source>
+        <translation>Pexa 已在运行，但它没有接收文件 %s。</translation>
+    </message>
+    <message>
+        <source>Show these options and end.</source>
+        <translation>显示这些选项后退出。</translation>
+    </message>
+    <message>
+        <source>Show the version and end.</source>
+        <translation>显示版本后退出。</translation>
+    </message>
+    <message>
+        <source>Use the printer simulator instead of a printer (also PEXA_SIMULATOR=1).</source>
+        <translation>使用打印机模拟器代替打印机（也可用 PEXA_SIMULATOR=1）。</translation>
+    </message>
+    <message>
+        <source>Run the simulated printer&apos;s delays X times as long.</source>
+        <translation>将模拟打印机的延迟时间延长为 X 倍。</translation>
+    </message>
+    <message>
+        <source>Save a PNG of the main window.</source>
+        <translation>将主窗口保存为 PNG。</translation>
+    </message>
+    <message>
+        <source>Wait this long before the screenshot (default 3000).</source>
+        <translation>截图前等待这么长时间（默认 3000）。</translation>
+    </message>
+    <message>
+        <source>End the program after the screenshot.</source>
+        <translation>截图后退出程序。</translation>
+    </message>
+    <message>
+        <source>Print every status-bar text on standard output.</source>
+        <translation>将状态栏的每条文字输出到标准输出。</translation>
+    </message>
+    <message>
+        <source>An STL model to open; when Pexa already runs, it opens it.</source>
+        <translation>要打开的 STL 模型；如果 Pexa 已在运行，则由正在运行的 Pexa 打开。</translation>
+    </message>
+    <message>
+        <source>Unknown option &quot;%s&quot;.</source>
+        <translation>未知选项 &quot;%s&quot;。</translation>
+    </message>
+    <message>
+        <source>--simulator-time-scale needs a positive number, not &quot;%s&quot;.</source>
+        <translation>--simulator-time-scale 需要一个正数，而不是 &quot;%s&quot;。</translation>
+    </message>
+    <message>
+        <source>--screenshot needs a file name.</source>
+        <translation>--screenshot 需要一个文件名。</translation>
+    </message>
+    <message>
+        <source>--screenshot-delay needs milliseconds, not &quot;%s&quot;.</source>
+        <translation>--screenshot-delay 需要毫秒数，而不是 &quot;%s&quot;。</translation>
+    </message>
+    <message>
+        <source>Only one file can be opened at start-up.</source>
+        <translation>启动时只能打开一个文件。</translation>
+    </message>
+    <message>
+        <source>--quit-after-screenshot needs --screenshot FILE.</source>
+        <translation>--quit-after-screenshot 需要 --screenshot FILE。</translation>
+    </message>
 </context>
 <context>
     <name>SimulatorLauncher</name>
