@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QWindowStateChangeEvent>
@@ -28,7 +29,7 @@ CMainFrame::CMainFrame(CtolkaApp& app, UserPrompt& prompt, QWidget* parent)
     : QMainWindow(parent), app_(app), prompt_(prompt) {
     setObjectName("CMainFrame");
     resize(kMinWidth, kMinHeight);
-    setMinimumSize(kMinWidth, kMinHeight);
+    fitToScreen();
 
     view_ = new CtolkaView(app, prompt, this);
     setCentralWidget(view_);
@@ -75,6 +76,30 @@ void CMainFrame::refreshLockIndicators() {
     scrollPane_->setEnabled(lights.scroll);
 }
 
+QSize CMainFrame::minimumSizeWithin(const QSize& room) {
+    return QSize(kMinWidth, kMinHeight).boundedTo(room.expandedTo(QSize(1, 1)));
+}
+
+QSize CMainFrame::screenRoom() const {
+    const QScreen* where = screen();
+    if (!where) return QSize(kMinWidth, kMinHeight);
+    // The frame is known once the window is shown; before that it counts as none.
+    const QSize frame = (frameGeometry().size() - geometry().size()).expandedTo(QSize(0, 0));
+    return where->availableGeometry().size() - frame;
+}
+
+void CMainFrame::fitToScreen() {
+    const QSize room = screenRoom();
+    setMinimumSize(minimumSizeWithin(room));
+    if (!isMaximized() && !isFullScreen() && (width() > room.width() || height() > room.height()))
+        resize(size().boundedTo(room));
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    fitToScreen();
+}
+
 void CMainFrame::updateTitle() { setWindowTitle(tr("Pexa")); }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
@@ -96,6 +121,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 void CMainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ScreenChangeInternal) fitToScreen();
     if (event->type() == QEvent::WindowStateChange) {
         auto* change = static_cast<QWindowStateChangeEvent*>(event);
         if ((change->oldState() & Qt::WindowMinimized) && !isMinimized())
