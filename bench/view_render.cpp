@@ -128,15 +128,20 @@ int main(int argc, char** argv) {
         widget.doneCurrent();
         return t;
     };
-    auto frames = [&](Source source, int count) {
-        frame(source);
-        std::vector<double> times;
-        for (int i = 0; i < count; ++i) times.push_back(frame(source));
-        return median(times);
-    };
-    const double clientArrays = frames(Source::ClientArrays, 7);
-    const double perVertex = frames(Source::OneCallPerVertex, 3);
-    const double buffers = frames(Source::BufferObjects, 7);
+    // Taken in turns, so that a change of the machine's load falls on both.
+    frame(Source::ClientArrays);
+    frame(Source::BufferObjects);
+    frame(Source::OneCallPerVertex);
+    std::vector<double> clientTimes, bufferTimes, perVertexTimes;
+    for (int i = 0; i < 9; ++i) {
+        clientTimes.push_back(frame(Source::ClientArrays));
+        bufferTimes.push_back(frame(Source::BufferObjects));
+        if (i % 3 == 0) perVertexTimes.push_back(frame(Source::OneCallPerVertex));
+    }
+    widget.renderer().setMeshSource(Source::BufferObjects);
+    const double clientArrays = median(clientTimes);
+    const double perVertex = median(perVertexTimes);
+    const double buffers = median(bufferTimes);
     std::printf("full frame, %zu facets in 5 models: buffer objects %.1f ms, client-side arrays %.1f ms "
                 "(ratio %.2fx, target <= 1x), one call per vertex %.1f ms (ratio %.2fx, target <= 0.85x)\n",
                 total, buffers, clientArrays, buffers / clientArrays, perVertex, buffers / perVertex);
@@ -158,7 +163,7 @@ int main(int argc, char** argv) {
             widget.paintGL();
             widget.doneCurrent();
         });
-        if (i > 0) orbit.push_back(t);  // the first builds nothing new, but warms the caches
+        if (i > 0) orbit.push_back(t);  // the first makes the reduced copies, once per mesh
     }
     send(QEvent::MouseButtonRelease, cursor, Qt::LeftButton, Qt::NoButton);
     const double step = median(orbit);

@@ -52,14 +52,17 @@ void MeshBuffers::ensureIndices(std::size_t facetCount) {
 void MeshBuffers::draw(const FacetArray& facets, Detail detail) {
     if (facets.empty() || !gl_) return;
     Entry& entry = entries_[facets.contentStamp()];
-    if (entry.full.name == 0) {
-        entry.full = upload(facets.data(), facets.size());
+    if (entry.full.name == 0) entry.full = upload(facets.data(), facets.size());
+    entry.used = true;
+    // The reduced copy is made the first time a moving frame asks for it,
+    // so opening a model does not wait for it.
+    if (detail == Detail::Reduced && !entry.reducedTried) {
+        entry.reducedTried = true;
         if (facets.size() > 2 * kReducedFacets) {
             const std::vector<StlFacet> reduced = reducedDetail(facets, kReducedFacets);
             entry.reduced = upload(reduced.data(), reduced.size());
         }
     }
-    entry.used = true;
     drawBuffer(detail == Detail::Reduced && entry.reduced.name != 0 ? entry.reduced : entry.full);
 }
 

@@ -50,6 +50,7 @@ private:
     struct Entry {
         Buffer full;
         Buffer reduced;  // empty for small meshes
+        bool reducedTried = false;
         bool used = false;
     };
 

@@ -87,7 +87,8 @@ void Renderer::drawFrame(const SceneState& scene, const PanVector& pan, bool inc
     const bool reduced = moving && lastFullFrameMs_ > kMovingFrameBudgetMs;
     beginFrame(scene, pan, inchGrid);
     finishFrame(scene, reduced ? MeshBuffers::Detail::Reduced : MeshBuffers::Detail::Full);
-    buffers_.sweepUnused();
+    // Only a frame drawn from the buffers tells which of them are still needed.
+    if (source_ == MeshSource::BufferObjects) buffers_.sweepUnused();
     if (!reduced)
         lastFullFrameMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }

@@ -290,6 +290,29 @@ TEST_F(StageWidgetTest, GridLinesAreWholeFromAboveAndFromALowAngle) {
     }
 }
 
+// Each mesh drawn has one buffer, uploaded when its facets change and freed
+// once no frame draws it: frames and drags neither pile buffers up nor
+// leave them behind.
+TEST_F(StageWidgetTest, MeshBuffersFollowTheMeshesDrawn) {
+    const MeshBuffers& buffers = widget.renderer().buffers();
+    widget.grabFramebuffer();
+    const std::size_t drawn = 4 + scene.models.size();  // stage, three arrows, the cubes
+    EXPECT_EQ(buffers.bufferCount(), drawn);
+    widget.grabFramebuffer();
+    EXPECT_EQ(buffers.bufferCount(), drawn);
+
+    // A buffer used since the last frame (by a pick, say) lives one frame more.
+    drag(widget, at(kFirstTop), at(kFirstTop) + QPoint(-30, 10));
+    widget.grabFramebuffer();
+    widget.grabFramebuffer();
+    EXPECT_EQ(buffers.bufferCount(), drawn) << "the moved cube's old buffer is gone";
+
+    scene.models.pop_back();
+    widget.grabFramebuffer();
+    widget.grabFramebuffer();
+    EXPECT_EQ(buffers.bufferCount(), drawn - 1);
+}
+
 TEST_F(StageWidgetTest, ClicksInTheTopAndBottomBandsDoNothing) {
     click(widget, at(kFirstTop));
     const float azimuth = scene.orbitAzimuth;
