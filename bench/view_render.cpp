@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     frame(Source::BufferObjects);
     frame(Source::OneCallPerVertex);
     std::vector<double> clientTimes, bufferTimes, perVertexTimes;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 15; ++i) {
         clientTimes.push_back(frame(Source::ClientArrays));
         bufferTimes.push_back(frame(Source::BufferObjects));
         if (i % 3 == 0) perVertexTimes.push_back(frame(Source::OneCallPerVertex));

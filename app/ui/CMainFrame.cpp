@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <cstdio>
@@ -98,6 +99,9 @@ void CMainFrame::fitToScreen() {
 void CMainFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     fitToScreen();
+    // Moved to another screen (or its scaling changed): fit that one.
+    if (QWindow* window = windowHandle())
+        connect(window, &QWindow::screenChanged, this, &CMainFrame::fitToScreen, Qt::UniqueConnection);
 }
 
 void CMainFrame::updateTitle() { setWindowTitle(tr("Pexa")); }
@@ -121,7 +125,6 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 void CMainFrame::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ScreenChangeInternal) fitToScreen();
     if (event->type() == QEvent::WindowStateChange) {
         auto* change = static_cast<QWindowStateChangeEvent*>(event);
         if ((change->oldState() & Qt::WindowMinimized) && !isMinimized())
