@@ -190,8 +190,6 @@ protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         frame->resize(900, 700);
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
         SceneState& scene = frame->view()->scene();
         viewtest::loadPictureMeshes(scene, PEXA_SOURCE_DIR);
         ScriptedPrompt quiet;
@@ -209,7 +207,11 @@ protected:
     SceneState& scene() { return frame->view()->scene(); }
     UndoHistory& history() { return frame->view()->history(); }
     QPoint at(Vec3f p) { return viewtest::project(*stage(), scene(), p); }
+    // The window's shortcuts answer only while it is the active window;
+    // other test programs on the same display may take the focus meanwhile.
     void key(int keyCode, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        frame->activateWindow();
+        QApplication::setActiveWindow(frame.get());
         QTest::keyClick(stage(), static_cast<Qt::Key>(keyCode), modifiers);
     }
 };
