@@ -9,7 +9,9 @@ cd "$build_dir" || exit 2
 log=$(mktemp)
 junit=$(mktemp)
 trap 'rm -f "$log" "$junit"' EXIT
-xvfb-run -a -s "-screen 0 1600x1200x24" \
+# -noreset: the server otherwise resets whenever its last client leaves, and
+# a test program connecting during that reset cannot open the display.
+xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" \
   ctest --output-on-failure --timeout 900 -j "${PEXA_TEST_JOBS:-2}" --output-junit "$junit" 2>&1 | tee "$log"
 rc=${PIPESTATUS[0]}
 

@@ -282,9 +282,14 @@ void deselectAll(SceneState& scene) {
 
 bool deleteSelectedModels(SceneState& scene, UndoHistory& history, bool editDialogOpen) {
     if (editDialogOpen || !anyModelSelected(scene)) return false;
-    history.pushUndoSnapshot(scene);
+    // The history's index names the state the scene equals, so the snapshot
+    // is the scene after the deletion: undo then brings the models back and
+    // redo deletes them again. A scene not yet in the history goes in first,
+    // so that the deletion can still be undone.
+    if (history.empty()) history.pushUndoSnapshot(scene);
     std::erase_if(scene.models, [](const ModelEntry& m) { return m.selected != 0; });
     deselectAll(scene);
+    history.pushUndoSnapshot(scene);
     return true;
 }
 

@@ -68,8 +68,9 @@ bool selectedModelWasEdited(const SceneState& scene);
 // then recolours by the printable-area test.
 void deselectAll(SceneState& scene);
 
-// The Delete command: pushes a snapshot of the scene as it is, then
-// removes the selected models and deselects. Does nothing (false) while the
+// The Delete command: removes the selected models, deselects, and pushes a
+// snapshot of the result (after one of the scene as it was, when the history
+// is empty). Does nothing (false) while the
 // edit dialog is open or when no model is selected. The caller redraws and
 // shows "Deleted.".
 bool deleteSelectedModels(SceneState& scene, UndoHistory& history, bool editDialogOpen);

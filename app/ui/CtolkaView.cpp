@@ -200,6 +200,7 @@ void CtolkaView::closePreheat() {
 }
 
 void CtolkaView::clearModels() {
+    if (stage_) stage_->endDrag();
     scene_.models.clear();
     if (stage_) stage_->update();
     update();
@@ -238,19 +239,23 @@ void CtolkaView::openHandedFilesWhenFree() {
     if (!handedFiles_.empty()) handoverRetry_.start();
 }
 
+// A drag in progress ends before the scene changes under it.
 void CtolkaView::undo() {
+    if (!uiFlags.editDialogOpen && history_.canUndo()) stage_->endDrag();
     if (history_.undo(scene_, uiFlags.editDialogOpen) == HistoryStep::Moved)
         stage_->setModelSelected(false);
     stage_->update();
 }
 
 void CtolkaView::redo() {
+    if (!uiFlags.editDialogOpen && history_.canRedo()) stage_->endDrag();
     if (history_.redo(scene_, uiFlags.editDialogOpen) == HistoryStep::Moved)
         stage_->setModelSelected(false);
     stage_->update();
 }
 
 void CtolkaView::deleteSelected() {
+    if (!uiFlags.editDialogOpen && anyModelSelected(scene_)) stage_->endDrag();
     if (!deleteSelectedModels(scene_, history_, uiFlags.editDialogOpen)) return;
     stage_->setModelSelected(false);
     stage_->update();
