@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     SingleInstance instance;
-    if (!claimSingleInstance(instance, work.path / "Pexa.lock", prompt)) return 1;
+    if (!claimSingleInstance(instance, prompt)) return 1;
 
     SimulatorLauncher simulator;
     if (options.simulator) {
@@ -149,15 +149,17 @@ int main(int argc, char** argv) {
         QCoreApplication::exit(kExitCodeNormal);
     });
 
-    if (!options.startupFile.empty()) {
-        app.startupFile = options.startupFile;
-        frame.view()->sendMessage(UM_OPEN_STARTUP_FILE);
-    }
-
     QTimer poll;
     poll.setInterval(1000);
     QObject::connect(&poll, &QTimer::timeout, [] { PrinterPoll(); });
     poll.start();
+
+    // Opened from inside the event loop: a message about the file waits for
+    // the user while the poll and the timers go on.
+    if (!options.startupFile.empty()) {
+        app.startupFile = options.startupFile;
+        QTimer::singleShot(0, &frame, [&frame] { frame.view()->sendMessage(UM_OPEN_STARTUP_FILE); });
+    }
 
     if (!options.screenshotFile.empty()) {
         QTimer::singleShot(options.screenshotDelayMs, &frame, [&] {

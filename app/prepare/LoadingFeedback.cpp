@@ -1,6 +1,7 @@
 #include "app/prepare/LoadingFeedback.h"
 
 #include "app/controls/LoadingDialog.h"
+#include "app/prepare/SliceJob.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -31,3 +32,8 @@ void LoadingFeedback::pause(std::chrono::milliseconds duration) {
 }
 
 void LoadingFeedback::pumpEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); }
+
+void LoadingFeedback::offerCancel(kvSliceManager* slicer) {
+    if (slicer) dialog_.setCancelAction([slicer] { slicer->cancel(); });
+    else dialog_.setCancelAction({});
+}

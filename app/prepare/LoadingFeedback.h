@@ -5,6 +5,7 @@
 #include "app/prepare/JobFeedback.h"
 
 class pexaLoadingDialog;
+class kvSliceManager;
 
 class LoadingFeedback : public JobFeedback {
 public:
@@ -19,6 +20,8 @@ public:
 
     // For kvSliceManager::pumpEvents: repaints and input while the slicer runs.
     static void pumpEvents();
+    // The dialog's Cancel ends the slicer's running job; null takes it away.
+    void offerCancel(kvSliceManager* slicer);
 
 private:
     pexaLoadingDialog& dialog_;

@@ -3,7 +3,10 @@
 #include "app/prepare/IniFile.h"
 #include "app/prepare/WorkFolder.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <utility>
 #include <system_error>
 
 namespace {
@@ -84,6 +87,12 @@ constexpr std::array<MaterialDefault, 64> kMaterialDefaults{{
     {"temperature", "230", "230"},
 }};
 
+// Order matters as above.
+constexpr std::pair<const char*, const char*> kProfileDefaults[] = {
+    {"fill_density", "20"}, {"support", "0"},          {"platform_adhesion", "0"}, {"metric", "0"},
+    {"safemode", "1"},      {"materials_select", "0"}, {"fwv", "3.7"},
+};
+
 std::string materialSection(const char* name, bool wood) {
     std::string s = std::string("[") + name + "]\r\n";
     for (const auto& d : kMaterialDefaults) s += std::string(d.key) + "=" + (wood ? d.wood : d.pla) + "\r\n";
@@ -104,20 +113,44 @@ std::string cutValue(const std::string& value) {
 }  // namespace
 
 std::string defaultProfileText() {
-    std::string text =
-        "[Profile]\r\n"
-        "fill_density=20\r\n"
-        "support=0\r\n"
-        "platform_adhesion=0\r\n"
-        "metric=0\r\n"
-        "safemode=1\r\n"
-        "materials_select=0\r\n"
-        "fwv=3.7\r\n"
-        "\r\n";
+    std::string text = "[Profile]\r\n";
+    for (const auto& [key, value] : kProfileDefaults) text += std::string(key) + "=" + value + "\r\n";
+    text += "\r\n";
     text += materialSection("material1", false);
     text += "\r\n";
     text += materialSection("material2", true);
     return text;
+}
+
+std::string defaultProfileValue(const std::string& section, const std::string& key) {
+    auto same = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+    };
+    if (same(section, "Profile")) {
+        for (const auto& [k, v] : kProfileDefaults)
+            if (same(key, k)) return v;
+        return {};
+    }
+    const bool wood = same(section, "material2");
+    if (!wood && !same(section, "material1")) return {};
+    for (const auto& d : kMaterialDefaults)
+        if (same(key, d.key)) return wood ? d.wood : d.pla;
+    return {};
+}
+
+std::string ReadProfileSetting(const std::string& section, const std::string& key) {
+    std::string value = ReadProfileValue(section, key);
+    if (value != kProfileNotFound) return value;
+    std::string fallback = defaultProfileValue(section, key);
+    return fallback.empty() ? value : fallback;
+}
+
+std::optional<std::string> profileValueInText(const std::string& text, const std::string& section,
+                                              const std::string& key) {
+    std::optional<std::string> value = ini::lookup(text, section, key);
+    if (!value) return std::nullopt;
+    return cutValue(*value);
 }
 
 std::filesystem::path profilePath() {
@@ -131,9 +164,7 @@ std::string ReadProfileValue(const std::filesystem::path& file, const std::strin
     if (file.empty()) return kProfileNotFound;
     std::optional<std::string> text = ini::readFile(file);
     if (!text) return kProfileNotFound;
-    std::optional<std::string> value = ini::lookup(*text, section, key);
-    if (!value) return kProfileNotFound;
-    return cutValue(*value);
+    return profileValueInText(*text, section, key).value_or(kProfileNotFound);
 }
 
 std::string ReadProfileValue(const std::string& section, const std::string& key) {
@@ -145,6 +176,10 @@ bool WriteProfileValue(const std::filesystem::path& file, const std::string& sec
     if (file.empty() || !ini::storable(section, key, value)) return false;
     std::string text;
     std::error_code ec;
+    // A link whose target is gone is still the user's file: never replace it.
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec)) &&
+        !std::filesystem::exists(file, ec))
+        return false;
     if (std::filesystem::exists(file, ec)) {
         std::optional<std::string> old = ini::readFile(file);
         // Never replace a profile we could not read: that would lose it.

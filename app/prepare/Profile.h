@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 // Text read for a missing file, section or key.
@@ -35,3 +36,17 @@ bool CreateDefaultProfile(const std::filesystem::path& folder);
 
 // The default profile text, CR LF line ends.
 std::string defaultProfileText();
+
+// The default of key in section (Profile, material1, material2); empty when
+// the profile has no such key.
+std::string defaultProfileValue(const std::string& section, const std::string& key);
+
+// The value a setting has: what the profile holds, or its default when the
+// profile (or the key) is missing or unreadable. Never "NOT FOUND" for a
+// key that has a default.
+std::string ReadProfileSetting(const std::string& section, const std::string& key);
+
+// The value of key in section of profile text already read, cut as a read
+// cuts it; nullopt when it is not there.
+std::optional<std::string> profileValueInText(const std::string& text, const std::string& section,
+                                              const std::string& key);

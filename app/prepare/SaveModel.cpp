@@ -137,7 +137,7 @@ SaveOutcome SaveModelAs(kvSliceManager& slicer, const SceneState& scene, UserPro
         StlFile status;
         saved = writeAsciiStl(scene, status, stlPathFromFs(lowerPath), false);
     } else {
-        const bool pla = ReadProfileValue("Profile", "materials_select") == "0";
+        const bool pla = ReadProfileSetting("Profile", "materials_select") == "0";
         const fs::path target = folder / ((pla ? "[P]" : "[W]") + lowerName);
         std::error_code ec;
         if (fs::exists(target, ec) &&

@@ -33,7 +33,14 @@ void turn(Mesh& destination, const Mesh& work, const Candidate& c) {
 
 SmartOrientResult SmartOrient(kvSliceManager& slicer, SceneState& scene, UserPrompt& prompt, JobFeedback& feedback) {
     SmartOrientResult result;
-    const bool switchedSupportOn = ReadProfileValue("Profile", "support") != "1";
+    // The trials only compare the sizes of their G-code; none goes to the printer.
+    struct OutputCheckOff {
+        kvSliceManager& slicer;
+        bool was = slicer.checkOutput;
+        ~OutputCheckOff() { slicer.checkOutput = was; }
+    } outputCheckOff{slicer};
+    slicer.checkOutput = false;
+    const bool switchedSupportOn = ReadProfileSetting("Profile", "support") != "1";
     if (switchedSupportOn) WriteProfileValue("Profile", "support", "1");
 
     for (auto& model : scene.models) {

@@ -101,6 +101,7 @@ private:
     bool connect();
     void actOnStatus(std::uint8_t status);
     void onReadyState();
+    void onHeaterReadyState();
     void onDoorOpen();
     void onPrintingStop();
     void onPrintComplete();

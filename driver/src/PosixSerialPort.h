@@ -11,11 +11,12 @@ class PosixSerialPort final : public SerialPort {
 public:
     ~PosixSerialPort() override;
 
-    OpenResult open(const std::string& path) override;
-    bool configure(int baudRate) override;
+    int open(const std::string& path) override;
+    int configure(int baudRate) override;
     int bytesWaiting() override;
     long read(char* buffer, std::size_t max) override;
-    long writeAll(const char* data, std::size_t size, const std::atomic<bool>& cancel) override;
+    long writeAll(const char* data, std::size_t size, const std::atomic<bool>& cancel,
+                  int stallLimitMs = -1) override;
     void purge() override;
     void cancelWrites() override { cancelled_ = true; }
     void close() override;
@@ -25,7 +26,7 @@ private:
     std::atomic<bool> cancelled_{false};
     // One whole line at a time: a host command may fall between two stream
     // lines but never inside one.
-    std::mutex writeMutex_;
+    std::timed_mutex writeMutex_;
 };
 
 }  // namespace vendel

@@ -10,7 +10,7 @@ class SaveModelTest : public PrepareTestEnv {
 protected:
     void SetUp() override {
         PrepareTestEnv::SetUp();
-        installFakeSlicer(root / "bin", "printf 'G1 X1\\n' > \"$out\"\n");
+        installFakeSlicer(root / "bin", "printf ';LAYER:0\\nG1 X1\\n' > \"$out\"\n");
         slicer.programFolder = root / "bin";
         slicer.prompt = &prompt;
         target = root / "Saved";
@@ -44,7 +44,7 @@ TEST_F(SaveModelTest, JobFileTakesTheMaterialPrefixAndALowerCaseName) {
     EXPECT_EQ(save((target / "Model.PEXA").string()), SaveOutcome::Saved);
     std::string gcode;
     ASSERT_TRUE(readJobFile(target / "[W]model.pexa", gcode));
-    EXPECT_EQ(gcode, "G1 X1\n");
+    EXPECT_EQ(gcode, ";LAYER:0\nG1 X1\n");
     EXPECT_FALSE(std::filesystem::exists(target / "Model.PEXA"));
     EXPECT_EQ(slicer.jobFilePath, target / "[W]model.pexa");
     EXPECT_EQ(prompt.messages(), std::vector<std::string>{"File saved."});
