@@ -309,7 +309,14 @@ bool kvSliceManager::PrepareSliceJob(const SceneState& scene, JobProfile* settin
     WorkFiles files = workFiles();
     jobFilePath = files.resultPexa;
     // Without the scene's meshes the slicer would slice nothing or an old scene.
-    if (!files.ok() || !writeSlicerMesh(scene, files.meshBin).ok) {
+    if (!files.ok()) {
+        lastFailure = files.error;
+        JobStatus = JOB_STATUS_OPEN_FAILED;
+        return false;
+    }
+    const SlicerMeshResult exported = writeSlicerMesh(scene, files.meshBin);
+    if (!exported.ok) {
+        lastFailure = exported.error;
         JobStatus = JOB_STATUS_OPEN_FAILED;
         return false;
     }
@@ -415,5 +422,8 @@ bool kvSliceManager::RunSlicer(std::int32_t& status, const fs::path& jobPath, Jo
             return false;
         }
     }
-    return WriteJobFile(status, files.resultGcode, jobPath);
+    std::string reason;
+    const bool written = WriteJobFile(status, files.resultGcode, jobPath, &reason);
+    if (!written && lastFailure.empty()) lastFailure = reason;
+    return written;
 }

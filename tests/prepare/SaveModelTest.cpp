@@ -4,6 +4,8 @@
 #include "app/ui/ScriptedPrompt.h"
 #include "tests/prepare/PrepareTestEnv.h"
 
+#include <functional>
+
 namespace {
 
 class SaveModelTest : public PrepareTestEnv {
@@ -124,6 +126,39 @@ TEST_F(SaveModelTest, CancelBusyAndFailures) {
     EXPECT_EQ(save((target / "long.stl").string()), SaveOutcome::Failed);
     EXPECT_EQ(prompt.messages(), std::vector<std::string>{"Cannot save the file."});
     EXPECT_FALSE(std::filesystem::exists(target / "long.stl"));
+}
+
+// A write that fails says why, under the fixed text: an STL into a folder
+// that cannot hold files, the slicer's mesh file, the job file itself.
+TEST_F(SaveModelTest, FailedWritesTellTheirReason) {
+    writeAll(root / "a-file", "not a folder");
+    struct Case {
+        std::string chosen;
+        std::function<void()> breakIt;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {(root / "a-file" / "x.stl").string(), [] {}, "Not a directory"},
+        {(target / "y.pexa").string(),
+         [&] {
+             std::filesystem::remove(work / "mesh_bin");
+             std::filesystem::create_directory(work / "mesh_bin");
+             writeAll(work / "mesh_bin" / "keep", "");
+         },
+         "mesh_bin"},
+        {(root / "a-file" / "z.pexa").string(), [&] { std::filesystem::remove_all(work / "mesh_bin"); },
+         "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        c.breakIt();
+        prompt.asked.clear();
+        EXPECT_EQ(save(c.chosen), SaveOutcome::Failed);
+        ASSERT_EQ(prompt.messages().size(), 1u);
+        const std::string said = prompt.messages()[0];
+        EXPECT_EQ(said.rfind("Cannot save the file.\n\n", 0), 0u) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    }
 }
 
 TEST(SaveFileName, LengthLimits) {
