@@ -154,6 +154,14 @@ int main(int argc, char** argv) {
     QObject::connect(&poll, &QTimer::timeout, [] { PrinterPoll(); });
     poll.start();
 
+    // A profile that cannot be used as it is: said once, from inside the
+    // event loop like the start-up file below.
+    if (const std::string problem = profileProblem(); !problem.empty()) {
+        QTimer::singleShot(0, &frame, [&prompt, problem] {
+            prompt.ask(problem, PromptButtons::Ok, PromptIcon::Warning, uiText(PEXA_TEXT("Notice")));
+        });
+    }
+
     // Opened from inside the event loop: a message about the file waits for
     // the user while the poll and the timers go on.
     if (!options.startupFile.empty()) {

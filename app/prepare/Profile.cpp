@@ -2,9 +2,13 @@
 
 #include "app/prepare/IniFile.h"
 #include "app/prepare/WorkFolder.h"
+#include "app/ui/UiText.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <vector>
 #include <cctype>
 #include <utility>
 #include <system_error>
@@ -110,6 +114,15 @@ std::string cutValue(const std::string& value) {
     return value;
 }
 
+bool holdsAnySetting(const std::string& text) {
+    for (const auto& [key, value] : kProfileDefaults)
+        if (ini::lookup(text, "Profile", key)) return true;
+    for (const char* section : {"material1", "material2"})
+        for (const auto& d : kMaterialDefaults)
+            if (ini::lookup(text, section, d.key)) return true;
+    return false;
+}
+
 }  // namespace
 
 std::string defaultProfileText() {
@@ -153,6 +166,49 @@ std::optional<std::string> profileValueInText(const std::string& text, const std
     return cutValue(*value);
 }
 
+std::string profileProblem(const std::filesystem::path& file) {
+    if (file.empty()) return {};
+    std::error_code ec;
+    const auto linkStatus = std::filesystem::symlink_status(file, ec);
+    if (!std::filesystem::exists(linkStatus)) return {};  // created with the defaults at start-up
+    std::string why;
+    if (!std::filesystem::exists(file, ec)) why = "the link points nowhere";
+    else if (std::filesystem::is_directory(file, ec)) why = "it is a folder";
+    std::optional<std::string> text;
+    if (why.empty()) {
+        errno = 0;
+        text = ini::readFile(file);
+        if (!text) why = errno != 0 ? std::strerror(errno) : "it cannot be read";
+    }
+    if (!text)
+        return uiText(PEXA_TEXT("The settings profile %s cannot be read (%s). Pexa uses the default settings "
+                                "and leaves the file as it is."),
+                      {file.string(), why});
+
+    if (!holdsAnySetting(*text))
+        return uiText(PEXA_TEXT("The settings profile %s holds no settings Pexa can read. Pexa uses the default "
+                                "settings and leaves the file as it is."),
+                      file.string());
+    std::vector<std::string> missing;
+    auto look = [&](const char* section, const char* key) {
+        if (!ini::lookup(*text, section, key)) missing.push_back(std::string(section) + "/" + key);
+    };
+    for (const auto& [key, value] : kProfileDefaults) look("Profile", key);
+    for (const char* section : {"material1", "material2"})
+        for (const auto& d : kMaterialDefaults) look(section, d.key);
+    if (missing.empty()) return {};
+    constexpr std::size_t kNamed = 5;
+    std::string names;
+    for (std::size_t i = 0; i < missing.size() && i < kNamed; ++i) names += (i ? ", " : "") + missing[i];
+    if (missing.size() > kNamed)
+        names += uiText(PEXA_TEXT(" and %s more"), std::to_string(missing.size() - kNamed));
+    return uiText(PEXA_TEXT("The settings profile %s lacks these settings: %s. Their default values are used and "
+                            "the file is left as it is."),
+                  {file.string(), names});
+}
+
+std::string profileProblem() { return profileProblem(profilePath()); }
+
 std::filesystem::path profilePath() {
     FolderResult folder = appDataFolder();
     if (!folder.ok()) return {};
@@ -182,8 +238,10 @@ bool WriteProfileValue(const std::filesystem::path& file, const std::string& sec
         return false;
     if (std::filesystem::exists(file, ec)) {
         std::optional<std::string> old = ini::readFile(file);
-        // Never replace a profile we could not read: that would lose it.
-        if (!old) return false;
+        // Never replace a profile we could not read: that would lose it;
+        // nor add to a file that holds no setting at all (not a profile of
+        // ours, or a damaged one): start-up has told the user about it.
+        if (!old || (!old->empty() && !holdsAnySetting(*old))) return false;
         text = std::move(*old);
     }
     return ini::writeFileAtomically(file, ini::assign(text, section, key, value), true);

@@ -46,6 +46,14 @@ std::string defaultProfileValue(const std::string& section, const std::string& k
 // key that has a default.
 std::string ReadProfileSetting(const std::string& section, const std::string& key);
 
+// What is wrong with the profile file, for the user, said once at start-up:
+// it cannot be read (a folder, a dangling link, no permission), it holds no
+// setting at all (random bytes), or keys are missing. Empty when it is fine
+// or does not exist yet. Whatever it says, the defaults stand in and the
+// file is left as it is.
+std::string profileProblem(const std::filesystem::path& file);
+std::string profileProblem();
+
 // The value of key in section of profile text already read, cut as a read
 // cuts it; nullopt when it is not there.
 std::optional<std::string> profileValueInText(const std::string& text, const std::string& section,
