@@ -172,13 +172,13 @@ std::string profileProblem(const std::filesystem::path& file) {
     const auto linkStatus = std::filesystem::symlink_status(file, ec);
     if (!std::filesystem::exists(linkStatus)) return {};  // created with the defaults at start-up
     std::string why;
-    if (!std::filesystem::exists(file, ec)) why = "the link points nowhere";
-    else if (std::filesystem::is_directory(file, ec)) why = "it is a folder";
+    if (!std::filesystem::exists(file, ec)) why = uiText(PEXA_TEXT("the link points nowhere"));
+    else if (std::filesystem::is_directory(file, ec)) why = uiText(PEXA_TEXT("it is a folder"));
     std::optional<std::string> text;
     if (why.empty()) {
         errno = 0;
         text = ini::readFile(file);
-        if (!text) why = errno != 0 ? std::strerror(errno) : "it cannot be read";
+        if (!text) why = errno != 0 ? std::string(std::strerror(errno)) : uiText(PEXA_TEXT("it cannot be read"));
     }
     if (!text)
         return uiText(PEXA_TEXT("The settings profile %s cannot be read (%s). Pexa uses the default settings "
