@@ -447,7 +447,7 @@ void CtolkaApp::onHeaterReadyState() {
     text(PEXA_TEXT("Preheating is complete."));
     // The printer is hot again after a pause: the resume handshake, not a
     // new job.
-    if (driver.streaming.load() == 1 || driver.paused.load() == 1) {
+    if ((driver.streamState() & (STREAM_STREAMING | STREAM_PAUSED)) != 0) {
         host.redrawMainWindow();
         return;
     }
@@ -486,9 +486,7 @@ void CtolkaApp::onHeaterReadyState() {
 void CtolkaApp::onReadyState() {
     host.sendToView(WM_CLOSE);
     // A resume is under way: the printer reports ready while it reheats.
-    if (driver.paused.load() == 0 && driver.streaming.load() == 1 &&
-        driver.getResumeOK() == RESUME_PERMIT)
-        return;
+    if (resumeUnderWay()) return;
     host.sendToView(UM_RESET_PAUSE);
     auto reply = static_cast<std::uint8_t>(driver.getComReply());
     if (reply == STATUS_L_MODE_E && loadRequested) {
@@ -682,9 +680,15 @@ void CtolkaApp::waitForComReply(std::int8_t expected) {
 
 // ------------------------------------------------------ heater-ready hook
 
+bool CtolkaApp::resumeUnderWay() {
+    // Both flags from one reading of the driver's state.
+    const std::uint8_t state = driver.streamState();
+    return (state & STREAM_PAUSED) == 0 && (state & STREAM_STREAMING) != 0 &&
+           driver.getResumeOK() == RESUME_PERMIT;
+}
+
 void CtolkaApp::onHeaterReady() {
-    if (driver.paused.load() == 0 && driver.streaming.load() == 1 &&
-        driver.getResumeOK() == RESUME_PERMIT) {
+    if (resumeUnderWay()) {
         sendCommand(vendel::CMD_RESUME);
         sendCommand(vendel::CMD_RESUME_CONTINUE);
         driver.resumeReady = 1;
