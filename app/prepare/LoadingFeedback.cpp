@@ -1,7 +1,6 @@
 #include "app/prepare/LoadingFeedback.h"
 
 #include "app/controls/LoadingDialog.h"
-#include "app/prepare/SliceJob.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -33,7 +32,4 @@ void LoadingFeedback::pause(std::chrono::milliseconds duration) {
 
 void LoadingFeedback::pumpEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); }
 
-void LoadingFeedback::offerCancel(kvSliceManager* slicer) {
-    if (slicer) dialog_.setCancelAction([slicer] { slicer->cancel(); });
-    else dialog_.setCancelAction({});
-}
+void LoadingFeedback::offerCancel(std::function<void()> cancel) { dialog_.setCancelAction(std::move(cancel)); }

@@ -5,7 +5,6 @@
 #include "app/prepare/JobFeedback.h"
 
 class pexaLoadingDialog;
-class kvSliceManager;
 
 class LoadingFeedback : public JobFeedback {
 public:
@@ -18,10 +17,10 @@ public:
     void closeLoading() override;
     void pause(std::chrono::milliseconds duration) override;
 
+    void offerCancel(std::function<void()> cancel) override;
+
     // For kvSliceManager::pumpEvents: repaints and input while the slicer runs.
     static void pumpEvents();
-    // The dialog's Cancel ends the slicer's running job; null takes it away.
-    void offerCancel(kvSliceManager* slicer);
 
 private:
     pexaLoadingDialog& dialog_;

@@ -157,7 +157,9 @@ SaveOutcome SaveModelAs(kvSliceManager& slicer, const SceneState& scene, UserPro
         feedback.pause(std::chrono::seconds(1));
         slicer.jobFilePath = target;
         if (meshesExported) {
+            feedback.offerCancel([&slicer] { slicer.cancel(); });
             saved = slicer.RunSlicer(slicer.JobStatus, target);
+            feedback.offerCancel({});
             reason = slicer.lastFailure;
         } else {
             slicer.JobStatus = JOB_STATUS_OPEN_FAILED;

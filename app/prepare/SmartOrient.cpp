@@ -68,10 +68,13 @@ SmartOrientResult SmartOrient(kvSliceManager& slicer, SceneState& scene, UserPro
             if (meshBounds(model.placedMesh, lo, hi) && lo.z != 0)
                 translateMesh(model.placedMesh, model.placedMesh, 0, 0, -lo.z);
             slicer.JobStatus = JOB_STATUS_OK;
+            feedback.offerCancel([&slicer] { slicer.cancel(); });
             const bool sliced = slicer.PrepareSliceJob(scene);
+            feedback.offerCancel({});
             if (!sliced && slicer.JobStatus == JOB_STATUS_WRITE_FAILED) {
-                // The slicer cannot be started (already reported): the other
-                // trials would only repeat the message.
+                // The slicer cannot be started (already reported), the job was
+                // refused, ran out of time or was cancelled: the other trials
+                // would only repeat it.
                 break;
             }
             std::error_code ec;

@@ -287,14 +287,17 @@ void BraxDriverPrivate::streamStep(vendel::Interrupter& stop) {
 void BraxDriverPrivate::sendNextLine(vendel::Interrupter& stop) {
     if (!currentLink()) return;
     const std::uint32_t index = lineIndex;
-    if (q->streaming == 0 || index >= lines.size()) {
-        // Clearing streaming and learning whether a pause holds the place
-        // is one step: a pause landing meanwhile can never send the next
-        // resume back to the first line.
-        const std::uint8_t prior =
-            changeState([](std::uint8_t s) { return static_cast<std::uint8_t>(s & ~STREAM_STREAMING); });
-        if (!vendel::keepsPlaceWhenFinished(prior)) lineIndex = 0;
-        return;
+    const bool lineLeft = index < lines.size();
+    // Finishing clears streaming only from the very state it was judged on:
+    // a pause or a resume landing meanwhile makes the exchange fail and the
+    // new state is judged again, so a resume is never undone and a pause
+    // always keeps the place.
+    std::uint8_t seen = q->state_.load();
+    while (!vendel::sendsLine(seen, lineLeft)) {
+        if (q->state_.compare_exchange_weak(seen, vendel::finishedState(seen))) {
+            if (!vendel::keepsPlaceWhenFinished(seen)) lineIndex = 0;
+            return;
+        }
     }
     const std::string text = vendel::rewriteStreamLine(lines[index], lines, lastExtrusionLine);
     sendStreamLine(text, &stop.flag());

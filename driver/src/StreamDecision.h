@@ -27,6 +27,13 @@ constexpr std::uint8_t resumedState(std::uint8_t state) {
     return static_cast<std::uint8_t>((state & ~STREAM_PAUSED) | STREAM_STREAMING);
 }
 
+// Whether a stream step sends its line: streaming, and a line is left.
+// Otherwise the stream is finished: streaming is cleared (finishedState).
+constexpr bool sendsLine(std::uint8_t state, bool lineLeft) { return (state & STREAM_STREAMING) != 0 && lineLeft; }
+constexpr std::uint8_t finishedState(std::uint8_t state) {
+    return static_cast<std::uint8_t>(state & ~STREAM_STREAMING);
+}
+
 // The stream found finished (no line left, or streaming cleared) in the
 // state it had just before: true when the next line is to stay where it is
 // because a pause holds it, false when the place goes back to the start.

@@ -45,6 +45,11 @@ TEST(StreamDecisionTest, PauseAndResumeNeverEndOrRewindTheStream) {
         EXPECT_EQ(vendel::decidePrintStep(resumed, true), PrintStep::Resume);
         EXPECT_TRUE(vendel::keepsPlaceWhenFinished(paused));
         EXPECT_FALSE(vendel::keepsPlaceWhenFinished(resumed));
+        // A resumed stream with lines left sends them; a paused one stops
+        // sending and keeps its place, and finishing it leaves it paused.
+        EXPECT_TRUE(vendel::sendsLine(resumed, true));
+        EXPECT_FALSE(vendel::sendsLine(paused, true));
+        EXPECT_EQ(vendel::decidePrintStep(vendel::finishedState(paused), true), PrintStep::HoldPause);
         // The link and the resume readiness are not touched.
         const std::uint8_t others = STREAM_LINK_OPEN | STREAM_RESUME_READY;
         EXPECT_EQ(paused & others, state & others);

@@ -161,6 +161,23 @@ TEST_F(SaveModelTest, FailedWritesTellTheirReason) {
     }
 }
 
+// Saving a job offers Cancel while the slicer runs; taking it ends a slicer
+// that would run for long, and the offer goes with the job.
+TEST_F(SaveModelTest, CancelWhileSlicingEndsTheSave) {
+    installFakeSlicer(root / "bin", "sleep 30\n");
+    int pumps = 0;
+    slicer.pumpEvents = [&] {
+        if (feedback.cancel && ++pumps == 10) feedback.cancel();
+    };
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(save((target / "slow.pexa").string()), SaveOutcome::Failed);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+    EXPECT_EQ(feedback.cancelOffers, 1);
+    EXPECT_FALSE(feedback.cancel);
+    EXPECT_EQ(prompt.messages(), std::vector<std::string>{"Cannot save the file.\n\nSlicing was canceled."});
+    EXPECT_FALSE(std::filesystem::exists(target / "[P]slow.pexa"));
+}
+
 TEST(SaveFileName, LengthLimits) {
     // A character counts as double-byte when its low eight bits are a lead
     // byte (0x81..0xFE): U+B098 (low 0x98) does, U+AC01 (low 0x01) does not.
