@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <thread>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -85,9 +86,17 @@ long PosixSerialPort::writeAll(const char* data, std::size_t size, const std::at
     using Clock = std::chrono::steady_clock;
     // The line may be held by a stream line that is stuck itself: the wait
     // for it counts against the limit too.
+    // (Polled rather than a timed lock, which the thread checker cannot follow.)
     std::unique_lock lock(writeMutex_, std::defer_lock);
-    if (stallLimitMs < 0) lock.lock();
-    else if (!lock.try_lock_for(std::chrono::milliseconds(stallLimitMs))) return -1;
+    if (stallLimitMs < 0) {
+        lock.lock();
+    } else {
+        const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(stallLimitMs);
+        while (!lock.try_lock()) {
+            if (Clock::now() >= giveUp) return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
     if (fd_ < 0) return -1;
     std::size_t done = 0;
     Clock::time_point lastProgress = Clock::now();

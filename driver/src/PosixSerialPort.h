@@ -26,7 +26,7 @@ private:
     std::atomic<bool> cancelled_{false};
     // One whole line at a time: a host command may fall between two stream
     // lines but never inside one.
-    std::timed_mutex writeMutex_;
+    std::mutex writeMutex_;
 };
 
 }  // namespace vendel
