@@ -409,6 +409,22 @@ Cannot save the model.</source>
         <source>Deleted.</source>
         <translation>삭제했습니다.</translation>
     </message>
+    <message>
+        <source>Cannot create the folder %s</source>
+        <translation>%s 폴더를 만들 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Cannot read the folder %s</source>
+        <translation>%s 폴더를 읽을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>The working folder %s is not a plain folder.</source>
+        <translation>작업 폴더 %s은(는) 일반 폴더가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>The working folder %s belongs to another user.</source>
+        <translation>작업 폴더 %s은(는) 다른 사용자의 것입니다.</translation>
+    </message>
 </context>
 <context>
     <name>SimulatorLauncher</name>

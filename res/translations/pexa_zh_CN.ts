@@ -409,6 +409,22 @@ Cannot save the model.</source>
         <source>Deleted.</source>
         <translation>已删除。</translation>
     </message>
+    <message>
+        <source>Cannot create the folder %s</source>
+        <translation>无法创建文件夹 %s</translation>
+    </message>
+    <message>
+        <source>Cannot read the folder %s</source>
+        <translation>无法读取文件夹 %s</translation>
+    </message>
+    <message>
+        <source>The working folder %s is not a plain folder.</source>
+        <translation>工作文件夹 %s 不是普通文件夹。</translation>
+    </message>
+    <message>
+        <source>The working folder %s belongs to another user.</source>
+        <translation>工作文件夹 %s 属于其他用户。</translation>
+    </message>
 </context>
 <context>
     <name>SimulatorLauncher</name>
