@@ -169,30 +169,23 @@ public:
 
     explicit TokenStream(int fd) : fd_(fd), buffer_(new char[kBufferSize]) {}
 
-    // The next token, left in place; false at the end of the input.
-    bool peek(const char*& begin, const char*& end) {
-        if (oversized_) {
-            begin = kOversizedToken;
-            end = kOversizedToken + 1;
-            return true;
-        }
-        if (!skipSpace()) return false;
-        std::size_t e = pos_;
-        for (;;) {
-            e = findSpace(buffer_.get(), e, len_, true);
-            if (e < len_ || eof_) break;
-            std::size_t offset = e - pos_;
-            if (pos_ == 0 && len_ == kBufferSize) {
-                skipOversizedToken();
-                return peek(begin, end);
+    // The next token, left in place; false at the end of the input. Every
+    // word of a facet passes here: the usual case, a token that ends inside
+    // the buffer, stays inline and the rest goes to peekAcrossRefill().
+    [[gnu::always_inline]] bool peek(const char*& begin, const char*& end) {
+        if (!oversized_) [[likely]] {
+            const char* data = buffer_.get();
+            const std::size_t b = findSpace(data, pos_, len_, false);
+            const std::size_t e = findSpace(data, b, len_, true);
+            if (e < len_) [[likely]] {
+                pos_ = b;
+                begin = data + b;
+                end = data + e;
+                tokenEnd_ = e;
+                return true;
             }
-            refill();  // moves the token to the buffer's start
-            e = pos_ + offset;
         }
-        begin = buffer_.get() + pos_;
-        end = buffer_.get() + e;
-        tokenEnd_ = e;
-        return true;
+        return peekAcrossRefill(begin, end);
     }
 
     // Consumes the token that peek() returned.
@@ -211,6 +204,34 @@ public:
         consume();
         return true;
     }
+
+private:
+    [[gnu::noinline]] bool peekAcrossRefill(const char*& begin, const char*& end) {
+        if (oversized_) {
+            begin = kOversizedToken;
+            end = kOversizedToken + 1;
+            return true;
+        }
+        if (!skipSpace()) return false;
+        std::size_t e = pos_;
+        for (;;) {
+            e = findSpace(buffer_.get(), e, len_, true);
+            if (e < len_ || eof_) break;
+            std::size_t offset = e - pos_;
+            if (pos_ == 0 && len_ == kBufferSize) {
+                skipOversizedToken();
+                return peekAcrossRefill(begin, end);
+            }
+            refill();  // moves the token to the buffer's start
+            e = pos_ + offset;
+        }
+        begin = buffer_.get() + pos_;
+        end = buffer_.get() + e;
+        tokenEnd_ = e;
+        return true;
+    }
+
+public:
 
     // Reads the next token as a number; a token that is not one stays unread.
     bool number(float& value) {
