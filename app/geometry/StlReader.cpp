@@ -197,14 +197,6 @@ public:
         pos_ = tokenEnd_;
     }
 
-    bool skip() {
-        const char* b;
-        const char* e;
-        if (!peek(b, e)) return false;
-        consume();
-        return true;
-    }
-
 private:
     [[gnu::noinline]] bool peekAcrossRefill(const char*& begin, const char*& end) {
         if (oversized_) {
