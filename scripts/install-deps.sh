@@ -11,6 +11,10 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev qt6-l10n-tools qt6-tools-dev-tools
   # GUI tests and `make run` without a display
   xvfb xauth libgl1-mesa-dri
+  # Korean and Chinese glyphs for the interface
+  fonts-noto-cjk
+  # the end-to-end test drives the window over the accessibility bus
+  at-spi2-core dbus-daemon python3-pyatspi
   # the slicer engine behind our slicer bridge; admesh checks written STL files
   cura-engine admesh
   # STL fuzzing (scripts/fuzz-stl.sh) and regenerating res/ meshes
