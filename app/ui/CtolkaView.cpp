@@ -68,6 +68,9 @@ CtolkaView::CtolkaView(CtolkaApp& app, UserPrompt& prompt, QWidget* parent)
     QPalette barPalette = topBar_->palette();
     barPalette.setColor(QPalette::Window, QColor(248, 250, 250));
     topBar_->setPalette(barPalette);
+    QFont barFont = topBar_->font();
+    barFont.setPixelSize(11);
+    topBar_->setFont(barFont);
     layout->addWidget(topBar_);
 
     sceneArea_ = new QWidget(this);
@@ -189,11 +192,13 @@ ImageButton* CtolkaView::button(int id) const {
 // edit group and Pause share the band under it; the presets pop out above
 // the status panel. Everything follows the window's size.
 void CtolkaView::layoutControls() {
-    const int mainW = 76, toolW = 84, barH = kTopBarHeight - 4;
+    const int mainW = 72, barH = kTopBarHeight - 4;
     int x = 8;
     for (int id = cmd::Open; id < cmd::Open + cmd::kMainCount; ++id, x += mainW + 4)
         buttons_[id]->setGeometry(x, 2, mainW, barH);
-    x = std::max(x + 16, width() - cmd::kToolCount * (toolW + 4) - 8);
+    // The tools share what is left at the right, up to 96 pixels each.
+    const int toolW = std::clamp((width() - x - 16) / cmd::kToolCount - 4, 60, 96);
+    x = std::max(x + 8, width() - cmd::kToolCount * (toolW + 4) - 4);
     for (int id = cmd::Help; id < cmd::Help + cmd::kToolCount; ++id, x += toolW + 4)
         buttons_[id]->setGeometry(x, 2, toolW, barH);
 

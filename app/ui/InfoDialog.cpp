@@ -31,6 +31,7 @@ pexaInfo::pexaInfo(CtolkaApp& app, MessageTarget& view, const std::string& print
         auto* shown = new QLabel(value, this);
         shown->setObjectName(objectName);
         shown->setAccessibleName(caption);
+        shown->setAccessibleDescription(value);
         shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
         form->addRow(caption, shown);
     };

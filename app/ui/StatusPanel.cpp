@@ -62,6 +62,8 @@ StatusPanel::StatusPanel(std::uint16_t uiLanguage, QWidget* parent) : QWidget(pa
 QLabel* StatusPanel::addLabel(const QString& text, const QString& accessibleName) {
     auto* label = new QLabel(text, this);
     label->setAccessibleName(accessibleName);
+    // The name says what the label is; screen readers read the value here.
+    label->setAccessibleDescription(text);
     label->setAttribute(Qt::WA_TranslucentBackground);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(14, 114, 108));
@@ -78,6 +80,7 @@ void StatusPanel::showModeLabels(const ModeLabels& labels) {
     for (auto [label, text] : {std::pair{safeModeValue_, labels.safeMode}, std::pair{filamentValue_, labels.filament}}) {
         label->hide();
         label->setText(QCoreApplication::translate("Pexa", text));
+        label->setAccessibleDescription(label->text());
         label->show();
     }
 }
@@ -88,6 +91,7 @@ void StatusPanel::showEstimate(const std::string& timeLabel, const std::string& 
                                std::pair{sizeValue_, &sizeLabel}}) {
         label->hide();
         label->setText(QString::fromStdString(*text));
+        label->setAccessibleDescription(label->text());
         label->show();
     }
 }

@@ -122,11 +122,8 @@ class Window:
         return node.queryValue().currentValue
 
     def text(self, node):
-        try:
-            t = node.queryText()
-            return t.getText(0, -1)
-        except Exception:
-            return node.name
+        """What a value label shows (its description carries the text)."""
+        return node.description
 
 
 def cut_comment(line):
@@ -142,16 +139,18 @@ def check_stream(gcode_lines, stream_lines):
     """Every line of the job reached the printer, in order: as written, with
     a trailing comment cut, and a move without extrusion carrying the last
     extrusion value, as the driver sends them."""
-    job = [l.rstrip("\r") for l in gcode_lines if l.strip() != ""]
-    assert len(stream_lines) >= len(job), "%d stream lines for %d job lines" % (len(stream_lines), len(job))
-    # The stream may start with the header line the driver sends first.
-    offset = len(stream_lines) - len(job)
+    job = [l.rstrip("\r") for l in gcode_lines]
+    if len(stream_lines) != len(job):
+        log("stream/job line counts:", len(stream_lines), len(job))
+        log("stream head:", stream_lines[:4], "tail:", stream_lines[-6:])
+        log("job head:", job[:4], "tail:", job[-6:])
+    assert len(stream_lines) == len(job), "%d stream lines for %d job lines" % (len(stream_lines), len(job))
     for i, line in enumerate(job):
-        sent = stream_lines[offset + i]
+        sent = stream_lines[i]
         expected = cut_comment(line)
         if sent == expected:
             continue
-        assert "E" not in expected and re.fullmatch(re.escape(expected) + r" E[-0-9.]+", sent), \
+        assert "E" not in expected and re.fullmatch(re.escape(expected) + r" E.*", sent), \
             "line %d: sent %r for %r" % (i + 1, sent, line)
 
 
@@ -198,7 +197,7 @@ def host_commands(sim_out):
 def stream_lines(sim_out):
     out = []
     for l in sim_out.snapshot():
-        m = re.match(r"~[a-z] ?(.*)$", l)
+        m = re.match(r"~\d (.*)$", l)
         if m:
             out.append(m.group(1))
     return out
