@@ -33,6 +33,13 @@ std::string replaceFirst(std::string text, const std::string& value, const char*
 }  // namespace
 
 const std::string& infoFirmwareText(CtolkaApp& app) {
+    // A connected printer whose version line the poll has not kept yet
+    // still has one: "Not Connected" there would be wrong, and would stop
+    // the version check from ever reading the real one.
+    if (app.firmwareVersionShown.empty() && app.connected()) {
+        for (const wchar_t* c = app.driver.getFwVersion(); c && *c; ++c)
+            if (*c < 0x80) app.firmwareVersionShown += static_cast<char>(*c);
+    }
     if (app.firmwareVersionShown.empty() || !app.connected())
         app.firmwareVersionShown = uiText(PEXA_TEXT("Not Connected"));
     return app.firmwareVersionShown;

@@ -454,6 +454,13 @@ TEST_F(ViewControllerTest, InformationWithoutPrinterSaysNotConnected) {
     EXPECT_TRUE(prompt.asked.empty()) << "the open information dialog holds the Print command back";
     view->sendMessage(UM_INFO_CLOSED, 1);
     EXPECT_EQ(uiFlags.infoDialogOpen, 0);
+
+    // Connected before the poll kept the version line: the printer's own.
+    sim->holdReplies(false);
+    connect();
+    ASSERT_TRUE(waitFor([&] { return app->driver.getFwVersion() && *app->driver.getFwVersion(); }));
+    app->firmwareVersionShown.clear();
+    EXPECT_NE(infoFirmwareText(*app), "Not Connected");
 }
 
 TEST_F(ViewControllerTest, CompletionAnnouncesOnceAndStopsTheClock) {
