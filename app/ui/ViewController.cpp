@@ -142,13 +142,17 @@ void ViewController::editCommand() {
         notice(PEXA_TEXT("Select the model you want to edit."));
         return;
     }
-    if (uiFlags.editDialogOpen) {
-        host_.raiseDialog(ViewDialog::Edit);
+    openOrRaise(uiFlags.editDialogOpen, ViewDialog::Edit);
+}
+
+void ViewController::openOrRaise(std::uint8_t& openFlag, ViewDialog dialog) {
+    if (openFlag) {
+        host_.raiseDialog(dialog);
         return;
     }
-    uiFlags.editDialogOpen = 1;
+    openFlag = 1;
     // Without the dialog the flag would hold every other command back.
-    if (!host_.openDialog(ViewDialog::Edit)) uiFlags.editDialogOpen = 0;
+    if (!host_.openDialog(dialog)) openFlag = 0;
 }
 
 void ViewController::smartCommand() {
@@ -264,12 +268,7 @@ void ViewController::viewPresetCommand(int preset) {
 
 void ViewController::settingsCommand() {
     if (app_.sendW103OnStart) return;
-    if (uiFlags.settingsDialogOpen) {
-        host_.raiseDialog(ViewDialog::Settings);
-        return;
-    }
-    uiFlags.settingsDialogOpen = 1;
-    if (!host_.openDialog(ViewDialog::Settings)) uiFlags.settingsDialogOpen = 0;
+    openOrRaise(uiFlags.settingsDialogOpen, ViewDialog::Settings);
 }
 
 void ViewController::filamentCommand(bool load) {
@@ -409,14 +408,7 @@ std::intptr_t ViewController::sendMessage(std::uint32_t message, std::uintptr_t 
         app_.driver.injectHostCmd(vendel::CMD_WAKE);
         break;
     case UM_SETTINGS_CLOSED: settingsClosed(wParam); break;
-    case UM_OPEN_INFO:
-        if (uiFlags.infoDialogOpen) {
-            host_.raiseDialog(ViewDialog::Info);
-        } else {
-            uiFlags.infoDialogOpen = 1;
-            if (!host_.openDialog(ViewDialog::Info)) uiFlags.infoDialogOpen = 0;
-        }
-        break;
+    case UM_OPEN_INFO: openOrRaise(uiFlags.infoDialogOpen, ViewDialog::Info); break;
     case UM_INFO_CLOSED: uiFlags.infoDialogOpen = 0; break;
     default: break;
     }
@@ -495,13 +487,8 @@ void ViewController::restoreTestPrintSettings() {
 }
 
 void ViewController::openPrintConfirm() {
-    if (uiFlags.confirmDialogOpen) {
-        host_.raiseDialog(ViewDialog::Confirm);
-        return;
-    }
-    app_.sendW103OnStart = 0;
-    uiFlags.confirmDialogOpen = 1;
-    if (!host_.openDialog(ViewDialog::Confirm)) uiFlags.confirmDialogOpen = 0;
+    if (!uiFlags.confirmDialogOpen) app_.sendW103OnStart = 0;
+    openOrRaise(uiFlags.confirmDialogOpen, ViewDialog::Confirm);
 }
 
 void ViewController::printConfirmed() {

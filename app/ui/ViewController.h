@@ -119,6 +119,8 @@ public:
 
 private:
     void setEnabled(int id, bool enabled);
+    // Raises the open dialog, or opens it and sets its flag.
+    void openOrRaise(std::uint8_t& openFlag, ViewDialog dialog);
     void setPrinterButtons(bool enabled);
     void notice(const char* english);
     bool printing() const;

@@ -7,6 +7,7 @@
 #include "app/ui/ScriptedPrompt.h"
 #include "app/ui/TestPrintSettings.h"
 #include "app/ui/ViewController.h"
+#include "tests/prepare/PrepareTestEnv.h"
 #include "tests/printer/PrinterSessionFixture.h"
 
 namespace {
@@ -52,39 +53,20 @@ struct RecordingViewHost : ViewHost {
     UserPrompt* prompt = nullptr;
 };
 
-// Stands in for the main frame: keeps the status texts while it lives.
-struct StatusTexts : MessageTarget {
-    std::vector<std::string> texts;
-    StatusTexts() { setMainWindow(this); }
-    ~StatusTexts() override { setMainWindow(nullptr); }
-    std::intptr_t sendMessage(std::uint32_t m, std::uintptr_t w, std::intptr_t) override {
-        if (m == UM_STATUS_TEXT) texts.push_back(reinterpret_cast<const char*>(w));
-        return 0;
-    }
-};
-
-struct SilentFeedback : JobFeedback {
-    void setRange(int, int) override {}
-    void setPosition(int) override {}
-    void showLoading(const std::string&) override {}
-    void setLoadingText(const std::string&) override {}
-    void closeLoading() override {}
-    void pause(std::chrono::milliseconds) override {}
-};
-
-// Box from (x0, y0) to (x1, y1), 10 mm high, as a model on the stage.
+// Box from (x0, y0) to (x1, y1), 10 mm high, as an unselected model.
 ModelEntry boxModel(float x0, float y0, float x1, float y1) {
     Mesh mesh;
-    const Vec3f v[8] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0},
-                        {x0, y0, 10}, {x1, y0, 10}, {x1, y1, 10}, {x0, y1, 10}};
-    const int f[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
-                          {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
-    auto& facets = mesh.facets.edit();
-    for (const auto& t : f) facets.push_back(StlFacet{{0, 0, 0}, v[t[0]], v[t[1]], v[t[2]]});
-    ModelEntry m;
-    m.sourceMesh = m.workMesh = m.placedMesh = mesh;
+    addBox(mesh, x0, y0, 0, x1, y1, 10);
+    ModelEntry m = modelOf(mesh);
+    m.selected = 0;
     return m;
 }
+
+// The main frame's status texts while it lives.
+struct StatusTexts : WindowRecorder {
+    StatusTexts() { setMainWindow(this); }
+    ~StatusTexts() override { setMainWindow(nullptr); }
+};
 
 class ViewControllerTest : public PrinterSessionTest {
 protected:
@@ -115,7 +97,7 @@ protected:
     UndoHistory history;
     ScriptedPrompt prompt;
     kvSliceManager slicer;
-    SilentFeedback feedback;
+    RecordingFeedback feedback;
     RecordingViewHost viewHost;
     std::unique_ptr<ViewController> view;
 };
@@ -303,7 +285,7 @@ TEST_F(ViewControllerTest, ResumeAfterTheJobEndedOnlySaysItRestarted) {
     app->printerIdle = 1;  // the job ended while paused
     viewHost.now += 90;
     view->onCommand(cmd::Pause);
-    EXPECT_EQ(status.texts, std::vector<std::string>{"It has restarted."});
+    EXPECT_EQ(status.statusTexts, std::vector<std::string>{"It has restarted."});
     EXPECT_FALSE(view->paused());
     EXPECT_FALSE(viewHost.pauseTimer);
     EXPECT_EQ(app->driver.paused.load(), 1) << "no resumeDevice";
@@ -473,7 +455,7 @@ TEST_F(ViewControllerTest, CompletionAnnouncesOnceAndStopsTheClock) {
     viewHost.now += 3600 + 120;
     view->onPanelTimer();
     view->onPanelTimer();
-    EXPECT_EQ(status.texts, (std::vector<std::string>{"Output in progress... Progress : 100%", "Printing complete."}));
+    EXPECT_EQ(status.statusTexts, (std::vector<std::string>{"Output in progress... Progress : 100%", "Printing complete."}));
     EXPECT_EQ(view->printClock().printTimeText(), "01:02");
     EXPECT_EQ(view->progressBar(), 100);
     EXPECT_EQ(app->pcPrintActive, 0);
