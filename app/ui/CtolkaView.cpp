@@ -362,6 +362,12 @@ void CtolkaView::closeDialog(ViewDialog dialog) {
     }
 }
 
+void CtolkaView::enableDialogControls(ViewDialog dialog, bool enabled) {
+    // The calibration dialogs come with their own work; until then there
+    // are no controls to switch.
+    if (QWidget* w = dialogWidget(dialog)) w->setEnabled(enabled);
+}
+
 void CtolkaView::openHelp() {
 #ifdef PEXA_HAVE_HELP_GUIDE
     openHelpGuide(this);

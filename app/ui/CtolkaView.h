@@ -83,6 +83,7 @@ private:
     bool openDialog(ViewDialog dialog) override;
     void raiseDialog(ViewDialog dialog) override;
     void closeDialog(ViewDialog dialog) override;
+    void enableDialogControls(ViewDialog dialog, bool enabled) override;
     void openHelp() override;
     void openUrl(const std::string& url) override;
     void setPauseTimer(bool running) override;

@@ -410,6 +410,19 @@ std::intptr_t ViewController::sendMessage(std::uint32_t message, std::uintptr_t 
     case UM_SETTINGS_CLOSED: settingsClosed(wParam); break;
     case UM_OPEN_INFO: openOrRaise(uiFlags.infoDialogOpen, ViewDialog::Info); break;
     case UM_INFO_CLOSED: uiFlags.infoDialogOpen = 0; break;
+    case UM_CALIBRATION_STEP: calibrationStep(wParam); break;
+    case UM_OPEN_CALIBRATION: openCalibration(false); break;
+    case UM_OPEN_AUTO_CALIBRATION: openCalibration(true); break;
+    case UM_SHOW_CALIBRATION:
+        host_.raiseDialog(ViewDialog::Calibration);
+        host_.enableDialogControls(ViewDialog::Calibration, false);
+        app_.driver.injectHostCmd(vendel::CMD_CALIBRATION_MODE);
+        break;
+    case UM_SHOW_AUTO_CALIBRATION:
+        host_.raiseDialog(ViewDialog::AutoCalibration);
+        ShowStatusText(uiText(PEXA_TEXT("Auto Calibration")));
+        host_.enableDialogControls(ViewDialog::AutoCalibration, false);
+        break;
     default: break;
     }
     host_.panelChanged();
@@ -522,11 +535,16 @@ void ViewController::settingsClosed(std::uintptr_t how) {
     if (uiFlags.confirmDialogOpen) {
         uiFlags.confirmDialogOpen = 0;
         if (app_.printRequested) {
+            // A cancelled test print takes its sample model away; the
+            // user's own arrangement stays for another try.
+            const bool testPrint = testPrintSettingsSaved_;
             restoreTestPrintSettings();
             app_.printRequested = 0;
             app_.pcPrintActive = 0;
-            sendMessage(UM_CLEAR_MODELS);
-            app_.jobList.clear();
+            if (testPrint) {
+                sendMessage(UM_CLEAR_MODELS);
+                app_.jobList.clear();
+            }
         }
         app_.printerIdle = 1;
         if (static_cast<std::uint8_t>(app_.lastStatus) != STATUS_SLEEP)
@@ -546,6 +564,98 @@ void ViewController::settingsClosed(std::uintptr_t how) {
         if (how == 3) app_.driver.injectHostCmd(vendel::CMD_SAFE_MODE_OFF);
     }
     host_.redraw();
+}
+
+// ------------------------------------------------------------ calibration
+
+void ViewController::calibrationStep(std::uintptr_t which) {
+    if (printing()) {
+        notice(PEXA_TEXT("Printing is in progress."));
+        return;
+    }
+    if (which == 0) {
+        notice(PEXA_TEXT("Calibration"));
+        return;
+    }
+    if (which != 1) return;
+    if (!app_.connected()) {
+        notice(PEXA_TEXT("The Printer is not connected."));
+        return;
+    }
+    // The printer has not confirmed the previous step yet.
+    if (app_.zCalibStarted != 1) return;
+    app_.calibStep += 1;
+    if (app_.calibStep > 4) return;
+    app_.zCalibStarted = 0;
+    host_.enableDialogControls(ViewDialog::Calibration, false);
+    const int step = app_.calibStep;
+    app_.driver.setComReply();
+    app_.driver.injectHostCmd(vendel::CMD_CALIBRATION_STEP[step - 1]);
+    app_.waitForComReply(static_cast<std::int8_t>(STATUS_Z_MODE_MTR_STOP));
+    // The dialog was closed during the wait: the step ends silently.
+    if (app_.replyWaitCount.load() == 9999) return;
+    if (step < 4) {
+        ShowStatusText(uiText(PEXA_TEXT("The nozzle movement has been completed. Adjust the calibration.")) + "(" +
+                       std::to_string(step) + ")");
+    } else {
+        ShowStatusText(uiText(PEXA_TEXT("Nozzle calibration complete.")));
+        app_.calibStep = 0;
+    }
+    app_.zCalibStarted = 1;
+    host_.enableDialogControls(ViewDialog::Calibration, true);
+}
+
+void ViewController::openCalibration(bool automatic) {
+    std::uint8_t& openFlag = automatic ? uiFlags.autoCalibrationDialogOpen : uiFlags.calibrationDialogOpen;
+    const ViewDialog dialog = automatic ? ViewDialog::AutoCalibration : ViewDialog::Calibration;
+    if (openFlag) {
+        host_.raiseDialog(dialog);
+        return;
+    }
+    const auto last = static_cast<std::uint8_t>(app_.lastStatus);
+    const char* refusal = PEXA_TEXT("Nozzle calibration is unavailable while printer is running.");
+    const std::int32_t progress = app_.driver.getProgress();
+    const bool busy = (progress >= 1 && progress <= 99) || printerWorking(last) || last == STATUS_INITIAL ||
+                      last == STATUS_INITIAL_DOOR_OPEN || last == STATUS_MZ_MODE_S ||
+                      last == STATUS_MZ_MODE_MTR_STOP || last == STATUS_MA_MODE_S || last == STATUS_MA_MODE_MTR_STOP;
+    if (busy) {
+        notice(refusal);
+        return;
+    }
+    for (int id : {cmd::Print, cmd::LoadFilament, cmd::UnloadFilament}) {
+        const bool wasEnabled = buttonEnabled(id);
+        setEnabled(id, false);
+        if (!wasEnabled && last != STATUS_DOOR_OPEN) {
+            notice(refusal);
+            return;
+        }
+    }
+    setEnabled(cmd::TestPrint, false);
+    openFlag = 1;
+    // Without its dialog the printer must not be put into calibration.
+    if (!host_.openDialog(dialog)) {
+        openFlag = 0;
+        return;
+    }
+    const char* mode = automatic ? vendel::CMD_AUTO_CALIBRATION_OPEN : vendel::CMD_CALIBRATION_OPEN;
+    if (last == STATUS_SLEEP) {
+        app_.driver.injectHostCmd(vendel::CMD_WAKE);
+        app_.driver.setComReply();
+        app_.driver.injectHostCmd(mode);
+    } else if (app_.printerIdle == 1 || last == STATUS_DOOR_OPEN) {
+        app_.driver.setComReply();
+        app_.driver.injectHostCmd(mode);
+    }
+    app_.printerIdle = 0;
+    if (automatic) {
+        app_.waitForComReply(static_cast<std::int8_t>(STATUS_A_MODE_S));
+        app_.waitForComReply(static_cast<std::int8_t>(STATUS_A_MODE_MTR_STOP));
+    } else {
+        app_.driver.setComReply();
+        app_.waitForComReply(static_cast<std::int8_t>(STATUS_Z_MODE_S));
+        app_.waitForComReply(static_cast<std::int8_t>(STATUS_Z_MODE_MTR_STOP));
+    }
+    host_.enableDialogControls(dialog, true);
 }
 
 // ------------------------------------------------------------ panel

@@ -42,6 +42,8 @@ public:
     virtual bool openDialog(ViewDialog dialog) = 0;
     virtual void raiseDialog(ViewDialog dialog) = 0;
     virtual void closeDialog(ViewDialog dialog) = 0;
+    // The calibration dialogs' step button (manual) or controls (automatic).
+    virtual void enableDialogControls(ViewDialog dialog, bool enabled) = 0;
     virtual void openHelp() = 0;
     virtual void openUrl(const std::string& url) = 0;
     virtual void setPauseTimer(bool running) = 0;
@@ -149,6 +151,8 @@ private:
     void sendMaterial();
     void restoreTestPrintSettings();
     void completionStep();
+    void calibrationStep(std::uintptr_t which);
+    void openCalibration(bool automatic);
     void pauseRule();
     void progressUpdate();
 

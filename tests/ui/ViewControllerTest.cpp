@@ -1,6 +1,8 @@
 // The main view's commands and messages on the real driver, talking to the
 // simulated printer over a pseudo-terminal; the window side is recorded.
 #include "app/geometry/SceneOperations.h"
+
+#include <map>
 #include "app/prepare/JobFeedback.h"
 #include "app/prepare/PrintConfirm.h"
 #include "app/prepare/SliceJob.h"
@@ -28,10 +30,12 @@ struct RecordingViewHost : ViewHost {
     void runOpenFlow(const std::string&) override {}
     bool openDialog(ViewDialog d) override {
         opened.push_back(d);
-        return d == ViewDialog::Confirm || d == ViewDialog::Info;
+        return d != ViewDialog::Edit && d != ViewDialog::Settings;
     }
     void raiseDialog(ViewDialog) override {}
     void closeDialog(ViewDialog) override {}
+    void enableDialogControls(ViewDialog d, bool enabled) override { controlsEnabled[static_cast<int>(d)] = enabled; }
+    std::map<int, bool> controlsEnabled;
     void openHelp() override {}
     void openUrl(const std::string&) override {}
     void setPauseTimer(bool running) override { pauseTimer = running; }
@@ -243,6 +247,16 @@ TEST_F(ViewControllerTest, PrintChecksTheStageBeforeAskingThePrinter) {
     EXPECT_EQ(app->sendW103OnStart, 1);
     EXPECT_EQ(app->printerIdle, 0);
     EXPECT_FALSE(view->buttonEnabled(cmd::Print));
+
+    // Cancelled in the confirmation: the arrangement stays on the stage.
+    const std::string fill = ReadProfileValue("Profile", "fill_density");
+    view->sendMessage(UM_OPEN_PRINT_CONFIRM);
+    view->sendMessage(UM_SETTINGS_CLOSED, 1);
+    EXPECT_EQ(scene.models.size(), 2u);
+    EXPECT_EQ(app->printRequested, 0);
+    EXPECT_EQ(app->printerIdle, 1);
+    EXPECT_EQ(ReadProfileValue("Profile", "fill_density"), fill) << "no test-print settings to restore";
+    ASSERT_TRUE(sim->waitForHostCommand("W103", 2s));
 }
 
 TEST_F(ViewControllerTest, PrintBehindTheDialogGateIsDroppedButRedoPasses) {
@@ -484,4 +498,36 @@ TEST_F(ViewControllerTest, ConfirmationOkWithTheFilamentQuestion) {
     EXPECT_EQ(sent, std::vector<std::string>{"W931 F1"});
     ASSERT_TRUE(sim->waitForHostCommand("W931 F1", 2s));
     EXPECT_STREQ(readPrintConfirmSettings().printSpeed, "Normal");
+}
+
+TEST_F(ViewControllerTest, FiveCalibrationStepsRunOneToFourAndStartAgain) {
+    connectIdle();
+    sim->holdReplies(false);
+    app->zCalibStarted = 1;  // the printer confirmed calibration mode
+    host.realPumpMs = 5;      // the reply waits take real time for the printer to answer
+    StatusTexts status;
+    for (int press = 0; press < 5; ++press) view->sendMessage(UM_CALIBRATION_STEP, 1);
+    const std::vector<std::string> expected = {"W911", "W912", "W913", "W914", "W911"};
+    std::vector<std::string> steps;
+    waitFor([&] {
+        steps.clear();
+        for (const std::string& c : commands())
+            if (c.rfind("W91", 0) == 0) steps.push_back(c);
+        return steps.size() >= expected.size();
+    });
+    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(app->calibStep, 1);
+    ASSERT_GE(status.statusTexts.size(), 4u);
+    EXPECT_EQ(status.statusTexts[0],
+              "The nozzle movement has been completed. Adjust the calibration.(1)");
+    EXPECT_EQ(status.statusTexts[3], "Nozzle calibration complete.");
+    EXPECT_TRUE(viewHost.controlsEnabled[static_cast<int>(ViewDialog::Calibration)]);
+}
+
+TEST_F(ViewControllerTest, CalibrationAlreadyOpenOnlyRaisesTheDialog) {
+    connectIdle();
+    uiFlags.calibrationDialogOpen = 1;
+    view->sendMessage(UM_OPEN_CALIBRATION);
+    EXPECT_TRUE(printerHeardNothing());
+    EXPECT_TRUE(viewHost.opened.empty());
 }

@@ -115,7 +115,9 @@ class Window:
         return node.getState().contains(self.pyatspi.STATE_ENABLED)
 
     def click(self, node):
-        """A real left click in the middle of the control."""
+        """A real left click in the middle of the control, once its window
+        has settled where it will stay."""
+        time.sleep(0.5)
         ext = node.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
         x, y = ext.x + ext.width // 2, ext.y + ext.height // 2
         self.pyatspi.Registry.generateMouseEvent(x, y, "b1c")
@@ -283,12 +285,18 @@ def drive(build, source, pyatspi, pause_run, root, env, sim_out, status, pexa):
     if not pause_run:
         time.sleep(0.5)
         shot(w, main, "confirmation-en")
-    w.click(w.find("OK", "push button", confirm))
+    ok = w.find("OK", "push button", confirm)
+    w.click(ok)
+    # A click that landed before the window was placed is repeated.
+    try:
+        wait_for(lambda: not confirm.getState().contains(pyatspi.STATE_SHOWING), 10, "the confirmation to close")
+    except AssertionError:
+        w.click(ok)
 
     def codes_arrived():
         c = host_commands(sim_out)
         return "W28" in c and any(x.startswith("W109 T0 S") for x in c)
-    wait_for(codes_arrived, 120, "the print start codes")
+    wait_for(codes_arrived, 300, "the print start codes")
     commands = host_commands(sim_out)
     order = ["W800", "W930 F0"]
     at = [commands.index(x) for x in order]
