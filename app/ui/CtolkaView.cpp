@@ -192,7 +192,7 @@ ImageButton* CtolkaView::button(int id) const {
 // edit group and Pause share the band under it; the presets pop out above
 // the status panel. Everything follows the window's size.
 void CtolkaView::layoutControls() {
-    const int mainW = 72, barH = kTopBarHeight - 4;
+    const int mainW = 66, barH = kTopBarHeight - 4;
     int x = 8;
     for (int id = cmd::Open; id < cmd::Open + cmd::kMainCount; ++id, x += mainW + 4)
         buttons_[id]->setGeometry(x, 2, mainW, barH);

@@ -312,9 +312,15 @@ def drive(build, source, pyatspi, pause_run, root, env, sim_out, status, pexa):
     seen = set()
     paused = False
 
+    printing_shot = pause_run
+
     def progress_or_done():
-        nonlocal paused
-        seen.add(int(w.value(bar)))
+        nonlocal paused, printing_shot
+        value = int(w.value(bar))
+        seen.add(value)
+        if not printing_shot and 40 <= value <= 60:
+            shot(w, main, "printing-en")
+            printing_shot = True
         if pause_run and not paused and len(stream_lines(sim_out)) > 40:
             pause_and_resume(w, main, sim_out, status)
             paused = True
@@ -354,7 +360,6 @@ def drive(build, source, pyatspi, pause_run, root, env, sim_out, status, pexa):
 def pause_and_resume(w, main, sim_out, status):
     pause = w.find("Pause", "push button", main)
     wait_for(lambda: w.enabled(pause), 30, "Pause enabled")
-    shot(w, main, "printing-en")
     before = len(host_commands(sim_out))
     w.click(pause)
     box = w.dialog("Notice")
