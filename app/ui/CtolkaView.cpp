@@ -21,6 +21,7 @@
 #endif
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -28,6 +29,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QShortcut>
@@ -93,6 +95,7 @@ CtolkaView::CtolkaView(CtolkaApp& app, UserPrompt& prompt, QWidget* parent)
             app_.driver.injectHostCmd(vendel::CMD_WAKE);
     };
     stage_->onButtonsChanged = [this] { panelChanged(); };
+    stage_->onContextMenu = [this](const QPoint& globalPos) { showModelMenu(globalPos); };
     stage_->installEventFilter(this);
 
     loading_ = new pexaLoadingDialog(this);
@@ -294,6 +297,36 @@ bool CtolkaView::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Cut, Copy and Paste act on the selected models; changing the stage waits
+// while a tool dialog holds the view.
+void CtolkaView::showModelMenu(const QPoint& globalPos) {
+    QMenu menu(this);
+    menu.setAccessibleName(trText("Edit"));
+    const bool selected = std::any_of(scene_.models.begin(), scene_.models.end(),
+                                      [](const ModelEntry& m) { return m.selected != 0; });
+    const bool free = !toolDialogOpen(uiFlags);
+    QAction* cut = menu.addAction(trText("Cut"));
+    QAction* copy = menu.addAction(trText("Copy"));
+    QAction* paste = menu.addAction(trText("Paste"));
+    cut->setEnabled(selected && free);
+    copy->setEnabled(selected);
+    paste->setEnabled(!clipboard_.empty() && free);
+    QAction* chosen = menu.exec(globalPos);
+    if (!chosen) return;
+    if (chosen == copy) {
+        clipboard_.copy(scene_);
+        return;
+    }
+    const ModelClipboard::Result result =
+        chosen == cut ? clipboard_.cut(scene_, history_) : clipboard_.paste(scene_, history_);
+    if (result == ModelClipboard::Result::TooManyModels)
+        prompt_.ask(uiText(PEXA_TEXT("Cannot open more than 5 files.")), PromptButtons::Ok,
+                    PromptIcon::Information, uiText(PEXA_TEXT("Notice")));
+    if (chosen == cut) stage_->setModelSelected(false);
+    controller_->refreshEstimate(0);
+    redraw();
 }
 
 // ------------------------------------------------------------ ViewHost

@@ -8,6 +8,7 @@
 #include "app/geometry/SceneState.h"
 #include "app/geometry/UndoHistory.h"
 #include "app/prepare/SliceJob.h"
+#include "app/ui/ModelClipboard.h"
 #include "app/ui/ViewController.h"
 #include "app/ui/WindowMessages.h"
 
@@ -102,6 +103,7 @@ private:
     ImageButton* addButton(int id, const QString& icon, const char* english, QWidget* parent, bool withText);
     void buildControls();
     void layoutControls();
+    void showModelMenu(const QPoint& globalPos);
     QWidget* dialogWidget(ViewDialog dialog) const;
 
     CtolkaApp& app_;
@@ -121,6 +123,7 @@ private:
     QVBoxLayout* sceneLayout_ = nullptr;
     StatusPanel* panel_ = nullptr;
     std::map<int, ImageButton*> buttons_;
+    ModelClipboard clipboard_;
     QPointer<pexaLoadingDialog> preheat_;
     QPointer<QWidget> confirmDialog_;
     QPointer<QWidget> infoDialog_;

@@ -6,6 +6,7 @@
 #include "app/prepare/JobFeedback.h"
 #include "app/prepare/PrintConfirm.h"
 #include "app/prepare/SliceJob.h"
+#include "app/ui/ModelClipboard.h"
 #include "app/ui/ScriptedPrompt.h"
 #include "app/ui/TestPrintSettings.h"
 #include "app/ui/ViewController.h"
@@ -530,4 +531,33 @@ TEST_F(ViewControllerTest, CalibrationAlreadyOpenOnlyRaisesTheDialog) {
     view->sendMessage(UM_OPEN_CALIBRATION);
     EXPECT_TRUE(printerHeardNothing());
     EXPECT_TRUE(viewHost.opened.empty());
+}
+
+TEST(ModelClipboardTest, PasteBesideTheOriginalWithinTheLimitOneUndoStepEach) {
+    SceneState scene;
+    UndoHistory history;
+    scene.models = {boxModel(-30, -10, -10, 10), boxModel(10, -10, 30, 10)};
+    scene.models[0].selected = 1;
+    history.pushUndoSnapshot(scene);
+    ModelClipboard clipboard;
+    EXPECT_EQ(clipboard.paste(scene, history), ModelClipboard::Result::Empty);
+    ASSERT_EQ(clipboard.copy(scene), ModelClipboard::Result::Done);
+    ASSERT_EQ(clipboard.paste(scene, history), ModelClipboard::Result::Done);
+    ASSERT_EQ(scene.models.size(), 3u);
+    EXPECT_EQ(history.size(), 2u);
+    const ModelEntry& copy = scene.models[2];
+    EXPECT_FLOAT_EQ(copy.placedMesh.facets[0].vertex1.x, scene.models[0].placedMesh.facets[0].vertex1.x + 25);
+    EXPECT_NE(copy.modelId, scene.models[0].modelId);
+    EXPECT_EQ(copy.selected, 1);
+    EXPECT_EQ(scene.models[0].selected, 0) << "the copy alone is selected";
+    ASSERT_EQ(clipboard.paste(scene, history), ModelClipboard::Result::Done);
+    ASSERT_EQ(clipboard.paste(scene, history), ModelClipboard::Result::Done);
+    EXPECT_EQ(scene.models.size(), 5u);
+    EXPECT_EQ(clipboard.paste(scene, history), ModelClipboard::Result::TooManyModels);
+    EXPECT_EQ(scene.models.size(), 5u);
+
+    ASSERT_EQ(clipboard.cut(scene, history), ModelClipboard::Result::Done);
+    EXPECT_EQ(scene.models.size(), 4u);
+    history.undo(scene);
+    EXPECT_EQ(scene.models.size(), 5u) << "a cut is one undo step";
 }
