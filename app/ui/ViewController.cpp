@@ -185,6 +185,10 @@ void ViewController::printCommand() {
                                      "successfully.\nAre you sure you want to progress printing?")),
                     PromptButtons::YesNo, PromptIcon::Question, uiText(PEXA_TEXT("Notice"))) != PromptAnswer::Yes)
         return;
+    requestPrint();
+}
+
+void ViewController::requestPrint() {
     app_.sendW103OnStart = 1;
     // The job is this program's from here on: its end clears the stage.
     app_.printRequested = 1;
@@ -341,17 +345,11 @@ void ViewController::testPrintCommand() {
 
     if (prompt_.ask(uiText(PEXA_TEXT("Perform a test print.\nClick the \"OK\" button.")), PromptButtons::OkCancel,
                     PromptIcon::Information, uiText(PEXA_TEXT("Notice"))) == PromptAnswer::Ok) {
-        app_.printerIdle = 0;
-        app_.printRequested = 1;
-        app_.sendW103OnStart = 1;
-        setEnabled(cmd::Print, false);
-        setEnabled(cmd::LoadFilament, false);
-        setEnabled(cmd::UnloadFilament, false);
         savedPrintSettings = readUserPrintSettings();
         writeTestPrintSettings(savedPrintSettings);
         testPrintSettingsSaved_ = true;
         workFolder();
-        app_.driver.injectHostCmd(vendel::CMD_PRINT_REQUEST);
+        requestPrint();
     } else {
         sendMessage(UM_CLEAR_MODELS);
         app_.loadRequested = 0;

@@ -132,6 +132,8 @@ private:
     void editCommand();
     void smartCommand();
     void printCommand();
+    // Asks the printer for a job ("W800"); the poll takes it from there.
+    void requestPrint();
     void undoCommand();
     void redoCommand();
     void deleteCommand();
