@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
@@ -208,6 +209,35 @@ TEST_F(MainWindowTest, ControlSurfaceIsNamedReachableAndFollowsTheWindow) {
     }
     view->command(cmd::ViewPresets);
     EXPECT_FALSE(view->button(cmd::ViewPreset0)->isVisible());
+}
+
+// The window system repeats a held key as release and press pairs marked
+// as repeats: only the real release records the move.
+TEST_F(MainWindowTest, HeldArrowKeyIsOneUndoStepThroughTheWindow) {
+    CtolkaView* view = frame->view();
+    Mesh mesh;
+    auto& facets = mesh.facets.edit();
+    facets.push_back(StlFacet{{0, 0, 1}, {-5, -5, 0}, {5, -5, 0}, {0, 5, 0}});
+    ModelEntry model;
+    model.selected = 1;
+    model.sourceMesh = model.workMesh = model.placedMesh = mesh;
+    view->scene().models.push_back(model);
+    view->history().pushUndoSnapshot(view->scene());
+    QWidget* stage = view->stageWidget();
+    const auto key = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent event(type, Qt::Key_Left, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(stage, &event);
+    };
+    key(QEvent::KeyPress, false);
+    for (int i = 0; i < 3; ++i) {
+        key(QEvent::KeyRelease, true);
+        key(QEvent::KeyPress, true);
+    }
+    EXPECT_EQ(view->history().size(), 1u);
+    key(QEvent::KeyRelease, false);
+    EXPECT_EQ(view->history().size(), 2u);
+    EXPECT_FLOAT_EQ(view->scene().models[0].placedMesh.facets[0].vertex1.x, -9);
+    EXPECT_TRUE(view->button(cmd::Undo)->isEnabled());
 }
 
 #ifdef PEXA_HAVE_TRANSLATIONS
