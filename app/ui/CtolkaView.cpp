@@ -195,12 +195,25 @@ ImageButton* CtolkaView::button(int id) const {
 // edit group and Pause share the band under it; the presets pop out above
 // the status panel. Everything follows the window's size.
 void CtolkaView::layoutControls() {
-    const int mainW = 66, barH = kTopBarHeight - 4;
+    // Each group as wide as its widest button needs (names differ by
+    // language); when both do not fit, both give up the same share.
+    const auto widest = [&](int first, int count) {
+        int w = 0;
+        for (int id = first; id < first + count; ++id) w = std::max(w, buttons_[id]->sizeHint().width());
+        return w;
+    };
+    int mainW = widest(cmd::Open, cmd::kMainCount);
+    int toolW = widest(cmd::Help, cmd::kToolCount);
+    const int room = width() - 16 - 8 - (cmd::kMainCount + cmd::kToolCount) * 4;
+    const int need = cmd::kMainCount * mainW + cmd::kToolCount * toolW;
+    if (need > room) {
+        mainW = mainW * room / need;
+        toolW = toolW * room / need;
+    }
+    const int barH = kTopBarHeight - 4;
     int x = 8;
     for (int id = cmd::Open; id < cmd::Open + cmd::kMainCount; ++id, x += mainW + 4)
         buttons_[id]->setGeometry(x, 2, mainW, barH);
-    // The tools share what is left at the right, up to 96 pixels each.
-    const int toolW = std::clamp((width() - x - 16) / cmd::kToolCount - 4, 60, 96);
     x = std::max(x + 8, width() - cmd::kToolCount * (toolW + 4) - 4);
     for (int id = cmd::Help; id < cmd::Help + cmd::kToolCount; ++id, x += toolW + 4)
         buttons_[id]->setGeometry(x, 2, toolW, barH);
