@@ -344,8 +344,18 @@ def drive(build, source, pyatspi, pause_run, root, env, sim_out, status, pexa):
     log("stage emptied; status:", status.snapshot()[-3:])
 
     # The information dialog shows the print time.
-    w.click(w.find("Information", "push button", main))
-    info = w.dialog("Info")
+    # The completion step blocks the window for a moment (its two waits
+    # take no input): a click that falls into it is made again.
+    info_button = w.find("Information", "push button", main)
+    info = None
+    for _ in range(4):
+        w.click(info_button)
+        try:
+            info = w.dialog("Info", timeout=5)
+            break
+        except AssertionError:
+            continue
+    assert info is not None, "the information dialog never opened"
     time_label = w.find("Time : ", "label", info)
     if not pause_run:
         time.sleep(0.5)
