@@ -3,6 +3,7 @@
 #include "app/controls/ImageButton.h"
 #include "app/printer/CtolkaApp.h"
 #include "app/ui/StatusPanel.h"
+#include "app/ui/TextMarker.h"
 #include "app/ui/WindowMessages.h"
 
 #include <QCloseEvent>
@@ -38,8 +39,8 @@ tolkaConDialog::tolkaConDialog(CtolkaApp& app, MessageTarget& view, UserPrompt& 
                                QWidget* parent)
     : QDialog(parent), app_(app), view_(view), prompt_(prompt) {
     setObjectName("tolkaConDialog");
-    setWindowTitle(trText("Printing settings"));
-    setAccessibleName(trText("Printing settings"));
+    setWindowTitle(trText(PEXA_TEXT("Printing settings")));
+    setAccessibleName(trText(PEXA_TEXT("Printing settings")));
     setModal(false);
     resize(305, 495);
     QPalette background = palette();
@@ -52,7 +53,7 @@ tolkaConDialog::tolkaConDialog(CtolkaApp& app, MessageTarget& view, UserPrompt& 
     const bool match = app.filamentMatch == 1;
 
     auto* layout = new QVBoxLayout(this);
-    auto* settings = new QGroupBox(trText("Printing settings"), this);
+    auto* settings = new QGroupBox(trText(PEXA_TEXT("Printing settings")), this);
     auto* grid = new QGridLayout(settings);
     int row = 0;
     const auto addRow = [&](const char* caption, const QString& value) {
@@ -63,42 +64,42 @@ tolkaConDialog::tolkaConDialog(CtolkaApp& app, MessageTarget& view, UserPrompt& 
         grid->addWidget(shown, row, 1);
         ++row;
     };
-    addRow("Support", trText(s.support));
-    addRow("Raft", trText(s.raft));
-    addRow("Safe Mode", trText(s.safeMode));
-    addRow("Print Speed", trText(s.printSpeed));
-    addRow("Fill", QString::fromStdString(s.fill));
+    addRow(PEXA_TEXT("Support"), trText(s.support));
+    addRow(PEXA_TEXT("Raft"), trText(s.raft));
+    addRow(PEXA_TEXT("Safe Mode"), trText(s.safeMode));
+    addRow(PEXA_TEXT("Print Speed"), trText(s.printSpeed));
+    addRow(PEXA_TEXT("Fill"), QString::fromStdString(s.fill));
     layout->addWidget(settings);
 
     QFont noticeFont = StatusPanel::labelFont(uiLanguage);
     noticeFont.setBold(true);
 
-    auto* version = new QGroupBox(trText("Version Info"), this);
+    auto* version = new QGroupBox(trText(PEXA_TEXT("Version Info")), this);
     auto* versionLayout = new QVBoxLayout(version);
     const bool versionRed = app.versionDetailWanted == 1 || app.versionMatch != 1;
     versionLayout->addWidget(colouredLabel(QString::fromStdString(app.versionNoticeText),
-                                           versionRed ? kNoticeRed : kNoticeGrey, noticeFont, trText("Version Info")));
+                                           versionRed ? kNoticeRed : kNoticeGrey, noticeFont, trText(PEXA_TEXT("Version Info"))));
     layout->addWidget(version);
 
-    auto* filament = new QGroupBox(trText("Filament Info"), this);
+    auto* filament = new QGroupBox(trText(PEXA_TEXT("Filament Info")), this);
     auto* filamentLayout = new QGridLayout(filament);
     const QColor filamentColour = match ? kNoticeGrey : kNoticeRed;
-    const auto name = [](FilamentChoice f) { return f == FILAMENT_PLA ? trText("PLA") : trText("Wood"); };
+    const auto name = [](FilamentChoice f) { return f == FILAMENT_PLA ? trText(PEXA_TEXT("PLA")) : trText(PEXA_TEXT("Wood")); };
     filamentLayout->addWidget(colouredLabel(QString::fromStdString(app.filamentNoticeText), filamentColour,
-                                            noticeFont, trText("Filament Info")),
+                                            noticeFont, trText(PEXA_TEXT("Filament Info"))),
                               0, 0, 1, 2);
-    filamentLayout->addWidget(colouredLabel(trText("Software : "), filamentColour, noticeFont, trText("Software : ")), 1, 0);
-    filamentLayout->addWidget(colouredLabel(name(s.softwareFilament), filamentColour, noticeFont, trText("Software filament")), 1, 1);
-    filamentLayout->addWidget(colouredLabel(trText("Printer : "), filamentColour, noticeFont, trText("Printer : ")), 2, 0);
+    filamentLayout->addWidget(colouredLabel(trText(PEXA_TEXT("Software : ")), filamentColour, noticeFont, trText(PEXA_TEXT("Software : "))), 1, 0);
+    filamentLayout->addWidget(colouredLabel(name(s.softwareFilament), filamentColour, noticeFont, trText(PEXA_TEXT("Software filament"))), 1, 1);
+    filamentLayout->addWidget(colouredLabel(trText(PEXA_TEXT("Printer : ")), filamentColour, noticeFont, trText(PEXA_TEXT("Printer : "))), 2, 0);
     filamentLayout->addWidget(colouredLabel(name(printerFilament(s.softwareFilament, match)), filamentColour,
-                                            noticeFont, trText("Printer filament")),
+                                            noticeFont, trText(PEXA_TEXT("Printer filament"))),
                               2, 1);
-    auto* choice = new QGroupBox(trText("Filament settings"), filament);
+    auto* choice = new QGroupBox(trText(PEXA_TEXT("Filament settings")), filament);
     auto* choiceLayout = new QHBoxLayout(choice);
-    pla_ = new QRadioButton(trText("PLA"), choice);
-    wood_ = new QRadioButton(trText("Wood"), choice);
-    pla_->setAccessibleName(trText("PLA"));
-    wood_->setAccessibleName(trText("Wood"));
+    pla_ = new QRadioButton(trText(PEXA_TEXT("PLA")), choice);
+    wood_ = new QRadioButton(trText(PEXA_TEXT("Wood")), choice);
+    pla_->setAccessibleName(trText(PEXA_TEXT("PLA")));
+    wood_->setAccessibleName(trText(PEXA_TEXT("Wood")));
     choiceLayout->addWidget(pla_);
     choiceLayout->addWidget(wood_);
     (atOpening_ == FILAMENT_PLA ? pla_ : wood_)->setChecked(true);
@@ -108,8 +109,8 @@ tolkaConDialog::tolkaConDialog(CtolkaApp& app, MessageTarget& view, UserPrompt& 
     layout->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
-    auto* ok = new ImageButton(QStringLiteral("print"), trText("OK"), this, true);
-    auto* cancel = new ImageButton(QStringLiteral("delete"), trText("Cancel"), this, true);
+    auto* ok = new ImageButton(QStringLiteral("print"), trText(PEXA_TEXT("OK")), this, true);
+    auto* cancel = new ImageButton(QStringLiteral("delete"), trText(PEXA_TEXT("Cancel")), this, true);
     ok->setObjectName("confirmOk");
     cancel->setObjectName("confirmCancel");
     buttons->addStretch(1);

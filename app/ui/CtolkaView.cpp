@@ -88,7 +88,7 @@ CtolkaView::CtolkaView(CtolkaApp& app, UserPrompt& prompt, QWidget* parent)
     layout->addWidget(panel_);
 
     stage_ = new StageWidget(scene_, history_, prompt_, sceneArea_);
-    stage_->setAccessibleName(trText("3D view"));
+    stage_->setAccessibleName(trText(PEXA_TEXT("3D view")));
     stage_->setFocusPolicy(Qt::StrongFocus);
     sceneLayout_->addWidget(stage_);
     stage_->onButtonPress = [this] {
@@ -282,7 +282,7 @@ void CtolkaView::syncPanel() {
     const QString look = resume ? QStringLiteral("resume") : QStringLiteral("pause");
     if (pause->look() != look) {
         pause->setLook(look);
-        const QString name = resume ? trText("Resume") : trText("Pause");
+        const QString name = resume ? trText(PEXA_TEXT("Resume")) : trText(PEXA_TEXT("Pause"));
         pause->setText(name);
         pause->setToolTip(name);
         pause->setAccessibleName(name);
@@ -324,13 +324,13 @@ bool CtolkaView::eventFilter(QObject* watched, QEvent* event) {
 // while a tool dialog holds the view.
 void CtolkaView::showModelMenu(const QPoint& globalPos) {
     QMenu menu(this);
-    menu.setAccessibleName(trText("Edit"));
+    menu.setAccessibleName(trText(PEXA_TEXT("Edit")));
     const bool selected = std::any_of(scene_.models.begin(), scene_.models.end(),
                                       [](const ModelEntry& m) { return m.selected != 0; });
     const bool free = !toolDialogOpen(uiFlags);
-    QAction* cut = menu.addAction(trText("Cut"));
-    QAction* copy = menu.addAction(trText("Copy"));
-    QAction* paste = menu.addAction(trText("Paste"));
+    QAction* cut = menu.addAction(trText(PEXA_TEXT("Cut")));
+    QAction* copy = menu.addAction(trText(PEXA_TEXT("Copy")));
+    QAction* paste = menu.addAction(trText(PEXA_TEXT("Paste")));
     cut->setEnabled(selected && free);
     copy->setEnabled(selected);
     paste->setEnabled(!clipboard_.empty() && free);
