@@ -201,6 +201,10 @@ void BraxDriverPrivate::purgePort() {
     if (auto l = currentLink()) l->port->purge();
 }
 
+void BraxDriverPrivate::purgeReplies() {
+    if (auto l = currentLink()) l->port->purgeInput();
+}
+
 void BraxDriverPrivate::sendHostLine(const std::string& text) {
     auto l = currentLink();
     if (!l) return;
@@ -241,7 +245,11 @@ void BraxDriverPrivate::printThreadProc(std::shared_ptr<vendel::Interrupter> sto
         case vendel::PrintStep::HoldPause:
             if (!pauseHandled) {
                 pauseHandled = true;
-                purgePort();
+                // Stream lines still queued for the line were counted as
+                // sent: dropping them would leave holes in the print, so
+                // only stale replies go and the queue reaches the printer
+                // before the pause codes.
+                purgeReplies();
                 sendHostLine(vendel::CMD_PAUSE_ENTER);
                 sendHostLine(vendel::CMD_PAUSE_HOLD);
                 q->resumeReady = 0;
@@ -249,7 +257,7 @@ void BraxDriverPrivate::printThreadProc(std::shared_ptr<vendel::Interrupter> sto
             stop->sleepFor(kPausedPassMs);
             break;
         case vendel::PrintStep::Resume: {
-            purgePort();
+            purgeReplies();
             pauseHandled = false;
             sendHostLine(vendel::CMD_RESUME);
             sendHostLine(vendel::CMD_HEAT_RESUME);

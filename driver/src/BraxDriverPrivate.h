@@ -95,4 +95,5 @@ struct BraxDriverPrivate {
     void sendHostLine(const std::string& text);
     void sendStreamLine(const std::string& text, const std::atomic<bool>* cancel);
     void purgePort();
+    void purgeReplies();
 };

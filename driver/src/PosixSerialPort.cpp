@@ -124,6 +124,10 @@ void PosixSerialPort::purge() {
     if (fd_ >= 0) tcflush(fd_, TCIOFLUSH);
 }
 
+void PosixSerialPort::purgeInput() {
+    if (fd_ >= 0) tcflush(fd_, TCIFLUSH);
+}
+
 void PosixSerialPort::close() {
     if (fd_ >= 0) {
         ::close(fd_);

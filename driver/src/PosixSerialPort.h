@@ -18,6 +18,7 @@ public:
     long writeAll(const char* data, std::size_t size, const std::atomic<bool>& cancel,
                   int stallLimitMs = -1) override;
     void purge() override;
+    void purgeInput() override;
     void cancelWrites() override { cancelled_ = true; }
     void close() override;
 

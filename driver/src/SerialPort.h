@@ -29,6 +29,9 @@ public:
                           int stallLimitMs = -1) = 0;
     // Drops everything queued in both directions.
     virtual void purge() = 0;
+    // Drops only the replies waiting to be read; what was written still
+    // reaches the printer.
+    virtual void purgeInput() = 0;
     // Makes every write in progress or to come give up.
     virtual void cancelWrites() = 0;
     virtual void close() = 0;

@@ -236,17 +236,14 @@ void pauseAndResume(BraxDriver& driver, pexasim::PrinterSimulator& sim, const st
     for (const auto& e : sim.transcript())
         if (e.kind == pexasim::TranscriptKind::Stream) entries.push_back(e);
     ASSERT_GT(entries.size(), beforePause);
-    // Lines queued when the pause purged the port may be lost; nothing after
-    // the resume is, and it starts again with key letter 0. Those lines run
-    // to the end of the job, so they are its last ones, starting at or after
-    // the last line received before the pause.
-    const std::size_t resumed = entries.size() - beforePause;
-    ASSERT_LE(resumed, expected.size());
-    const std::size_t line = expected.size() - resumed;
-    EXPECT_GE(line, beforePause);
-    for (std::size_t k = 0; k < resumed; ++k) {
-        ASSERT_EQ(entries[beforePause + k].text, expected[line + k]) << "line " << line + k;
-        ASSERT_EQ(entries[beforePause + k].keyIndex, static_cast<int>(k % 4)) << "line " << line + k;
+    // Every line arrives exactly once and in order: the lines still queued
+    // when the pause came reach the printer before the pause codes, and the
+    // stream goes on after the resume at the next line, with key letter 0.
+    ASSERT_EQ(entries.size(), expected.size());
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        ASSERT_EQ(entries[k].text, expected[k]) << "line " << k;
+        const std::size_t key = k < beforePause ? k : k - beforePause;
+        ASSERT_EQ(entries[k].keyIndex, static_cast<int>(key % 4)) << "line " << k;
     }
 }
 
@@ -257,8 +254,8 @@ TEST_F(DriverWithFastSimulator, PauseThenResumeGoesOnAtTheNextLineWithKeyZero) {
     pauseAndResume(driver, *sim, job, in);
 }
 
-// At line rate the purge at the pause drops lines still queued, and may cut
-// one in half; the printer must still see the pause and the resume.
+// At line rate many lines are still queued when the pause comes; none of
+// them may be lost.
 TEST_F(DriverWithSimulator, PauseThenResumeAtLineRate) {
     connect();
     const std::vector<std::string> job = sampleJob(60);
