@@ -312,6 +312,7 @@ TEST_F(ViewCommandsTest, RedoRepeatsADelete) {
     key(Qt::Key_Z, Qt::ControlModifier);
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(scene().models.size(), 1u) << "two undos: the first cube alone, as opened";
+}
 
 // Every button is named for screen readers, explains itself, shows the hand
 // and takes the keyboard focus; the surface follows the window's size and

@@ -158,30 +158,14 @@ def line_matches(job_line, sent):
     return sent == expected or ("E" not in expected and re.fullmatch(re.escape(expected) + r" E.*", sent))
 
 
-def check_stream(gcode_lines, stream_lines, paused):
-    """Every line of the job reached the printer, in order. A pause purges
-    the lines queued on the wire at that moment (the printer drops them
-    with the purge), so a paused run may miss one run of lines there; the
-    count is reported, and everything after the resume must arrive."""
+def check_stream(gcode_lines, stream_lines):
+    """Every line of the job reached the printer once and in order, with or
+    without a pause: lines still queued at a pause reach the printer before
+    the pause codes."""
     job = [l.rstrip("\r") for l in gcode_lines]
-    if not paused:
-        assert len(stream_lines) == len(job), "%d stream lines for %d job lines" % (len(stream_lines), len(job))
-        for i, line in enumerate(job):
-            assert line_matches(line, stream_lines[i]), "line %d: sent %r for %r" % (i + 1, stream_lines[i], line)
-        return 0
-    j = 0
-    gaps = []
-    for i, sent in enumerate(stream_lines):
-        start = j
-        while j < len(job) and not line_matches(job[j], sent):
-            j += 1
-        assert j < len(job), "stream line %d (%r) is not in the job" % (i + 1, sent)
-        if j > start:
-            gaps.append((start, j - start))
-        j += 1
-    assert j == len(job), "the job's last %d lines never arrived" % (len(job) - j)
-    assert len(gaps) <= 1, "lines missing in several places: %s" % gaps
-    return gaps[0][1] if gaps else 0
+    assert len(stream_lines) == len(job), "%d stream lines for %d job lines" % (len(stream_lines), len(job))
+    for i, line in enumerate(job):
+        assert line_matches(line, stream_lines[i]), "line %d: sent %r for %r" % (i + 1, stream_lines[i], line)
 
 
 def run(build, source, pyatspi, pause_run):
@@ -334,9 +318,8 @@ def drive(build, source, pyatspi, pause_run, root, env, sim_out, status, pexa):
         gcode = f.read().split("\n")
     if gcode and gcode[-1] == "":
         gcode.pop()
-    lost = check_stream(gcode, stream_lines(sim_out), pause_run)
-    log("job lines streamed:", len(gcode) - lost, "of", len(gcode), "(%d bytes);" % job_size,
-        "lines dropped by the pause's purge:", lost)
+    check_stream(gcode, stream_lines(sim_out))
+    log("job lines streamed:", len(gcode), "of", len(gcode), "(%d bytes)" % job_size)
     if pause_run:
         assert paused, "the print ended before it could be paused"
 
@@ -375,6 +358,8 @@ def pause_and_resume(w, main, sim_out, status):
     box = w.dialog("Notice")
     w.find("Yes", "push button", box).queryAction().doAction(0)
     wait_for(lambda: any(s.startswith("Currently paused.") for s in status.snapshot()), 20, "the countdown text")
+    # The lines queued on the wire still arrive, then the pause codes.
+    wait_for(lambda: "W100" in host_commands(sim_out)[before:], 30, "the pause codes")
     lines_at_pause = len(stream_lines(sim_out))
     resume = w.find("Resume", "push button", main)
     wait_for(lambda: w.enabled(resume), 60, "Resume enabled")
