@@ -15,10 +15,7 @@
 #include "app/ui/UserPrompt.h"
 #include "vendel/PrinterCommands.h"
 
-#if __has_include("app/controls/HelpGuide.h")
 #include "app/controls/HelpGuide.h"
-#define PEXA_HAVE_HELP_GUIDE 1
-#endif
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -444,14 +441,7 @@ void CtolkaView::enableDialogControls(ViewDialog dialog, bool enabled) {
 }
 
 void CtolkaView::openHelp() {
-#ifdef PEXA_HAVE_HELP_GUIDE
     openHelpGuide(this);
-#else
-    const QString pdf = resourceFile("help.pdf");
-    if (pdf.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(pdf)))
-        prompt_.ask(uiText(PEXA_TEXT("The user guide could not be opened.")), PromptButtons::Ok,
-                    PromptIcon::Warning, uiText(PEXA_TEXT("Notice")));
-#endif
 }
 
 void CtolkaView::openUrl(const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }

@@ -713,10 +713,6 @@ Cannot save the model.</source>
         <translation>보기 방향 6: 아래</translation>
     </message>
     <message>
-        <source>The user guide could not be opened.</source>
-        <translation>사용 설명서를 열 수 없습니다.</translation>
-    </message>
-    <message>
         <source>PLA</source>
         <translation>PLA</translation>
     </message>

@@ -713,10 +713,6 @@ Cannot save the model.</source>
         <translation>视角预设 6：仰视</translation>
     </message>
     <message>
-        <source>The user guide could not be opened.</source>
-        <translation>无法打开用户指南。</translation>
-    </message>
-    <message>
         <source>PLA</source>
         <translation>PLA</translation>
     </message>
