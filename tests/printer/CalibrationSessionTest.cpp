@@ -1,0 +1,174 @@
+// The calibration dialogs' printer side on the real driver and the
+// simulated printer: the manual steps and the automatic offset steps.
+#include "app/ui/AutoCalibration.h"
+#include "app/ui/ManualCalibration.h"
+#include "app/ui/ScriptedPrompt.h"
+#include "tests/printer/PrinterSessionFixture.h"
+
+namespace {
+
+class CalibrationSessionTest : public PrinterSessionTest {
+protected:
+    // Connected to a ready printer that answers by itself; the waits pump in
+    // real time so the printer's moves arrive during them.
+    void connectReady() {
+        connect();
+        host.realPumpMs = 2;
+        sim->clearTranscript();
+        host.clear();
+    }
+
+    // What the view does once a calibration dialog is open: the mode code,
+    // then the printer's answer.
+    void enterMode(const char* code, std::uint8_t reply) {
+        app->driver.setComReply();
+        app->driver.injectHostCmd(code);
+        ASSERT_TRUE(waitFor([&] { return static_cast<std::uint8_t>(app->driver.getComReply()) == reply; }));
+    }
+
+    std::vector<std::string> received() const {
+        std::vector<std::string> out;
+        for (const std::string& c : commands())
+            if (c.rfind("W9", 0) == 0 || c.rfind("W8", 0) == 0) out.push_back(c);
+        return out;
+    }
+
+    ScriptedPrompt prompt;
+};
+
+TEST_F(CalibrationSessionTest, FourManualStepsThenTheFifthStartsAgain) {
+    connectReady();
+    enterMode("W806", STATUS_Z_MODE_S);
+    app->printerPoll();
+    ASSERT_EQ(app->zCalibStarted, 1) << "the printer confirmed the mode";
+    host.clear();
+    uiFlags.calibrationDialogOpen = 1;
+
+    std::vector<bool> button;
+    CalibrationStepButton stepButton{[&](bool enabled) { button.push_back(enabled); }};
+    for (int press = 0; press < 5; ++press) calibrationStep(*app, prompt, 1, stepButton);
+
+    ASSERT_TRUE(sim->waitForHostCommand("W911", 1s));
+    std::vector<std::string> steps;
+    for (const std::string& c : received())
+        if (c.rfind("W91", 0) == 0) steps.push_back(c);
+    EXPECT_EQ(steps, (std::vector<std::string>{"W911", "W912", "W913", "W914", "W911"}));
+    const std::string moved = "The nozzle movement has been completed. Adjust the calibration.";
+    EXPECT_EQ(host.texts(), (std::vector<std::string>{moved + "(1)", moved + "(2)", moved + "(3)",
+                                                      "Nozzle calibration complete.", moved + "(1)"}));
+    EXPECT_EQ(app->calibStep, 1);
+    EXPECT_EQ(button, (std::vector<bool>{false, true, false, true, false, true, false, true, false, true}));
+    EXPECT_TRUE(prompt.asked.empty());
+
+    // Closing leaves the mode and starts the counter again.
+    closeManualCalibration(*app);
+    EXPECT_TRUE(sim->waitForHostCommand("W807", 1s));
+    EXPECT_EQ(app->calibStep, 0);
+    EXPECT_EQ(uiFlags.calibrationDialogOpen, 0);
+    EXPECT_EQ(app->printerIdle, 1);
+}
+
+TEST_F(CalibrationSessionTest, ClosingDuringAStepAbandonsItsWait) {
+    connectReady();
+    enterMode("W806", STATUS_Z_MODE_S);
+    app->printerPoll();
+    host.clear();
+    uiFlags.calibrationDialogOpen = 1;
+    sim->holdReplies(true);
+    host.onPump = [&] {
+        if (host.pumpCount == 3) closeManualCalibration(*app);
+    };
+    std::vector<bool> button;
+    calibrationStep(*app, prompt, 1, {[&](bool enabled) { button.push_back(enabled); }});
+    EXPECT_EQ(button, std::vector<bool>{false}) << "the abandoned step hands nothing back";
+    EXPECT_TRUE(host.texts().empty());
+    EXPECT_LT(host.pumpCount, 10);
+    EXPECT_EQ(app->calibStep, 0);
+}
+
+TEST_F(CalibrationSessionTest, ManualStepRefusedWhilePrintingOrUnconfirmed) {
+    connectReady();
+    app->zCalibStarted = 0;
+    calibrationStep(*app, prompt, 1, {});
+    app->lastStatus = static_cast<std::int8_t>(STATUS_PC_PRINTING);
+    calibrationStep(*app, prompt, 1, {});
+    EXPECT_EQ(prompt.messages(), std::vector<std::string>{"Printing is in progress."});
+    EXPECT_EQ(app->calibStep, 0);
+    EXPECT_FALSE(sim->waitForHostCommand("W911", 200ms));
+}
+
+TEST_F(CalibrationSessionTest, AutomaticStepsThenStoreWithTheSignTurned) {
+    connectReady();
+    enterMode("W810", STATUS_A_MODE_MTR_STOP);
+    uiFlags.autoCalibrationDialogOpen = 1;
+    AutoCalibration calibration(*app, prompt);
+    EXPECT_EQ(calibration.buttons, OffsetButtons{}) << "disabled until the printer is in the mode";
+    calibration.setControlsEnabled(true);
+    // Each step waits for the printer's move: buttons stay off meanwhile.
+    sim->holdReplies(true);
+    bool offDuringWait = true;
+    host.onPump = [&] {
+        offDuringWait = offDuringWait && calibration.buttons == OffsetButtons{};
+        if (host.pumpCount % 3 == 0) sim->holdReplies(false);
+    };
+    calibration.step(OffsetStep::PlusTenth);
+    EXPECT_GT(host.pumpCount, 0) << "the previous move's reply must not end this wait";
+    calibration.step(OffsetStep::PlusTenth);
+    calibration.step(OffsetStep::PlusTenth);
+    calibration.step(OffsetStep::MinusTwentieth);
+    EXPECT_TRUE(offDuringWait);
+    EXPECT_EQ(calibration.offsetText, "0.25");
+    EXPECT_TRUE(calibration.buttons.store);
+
+    calibration.store();
+    ASSERT_TRUE(sim->waitForHostCommand("W811", 1s));
+    EXPECT_EQ(received(), (std::vector<std::string>{"W810", "W903", "W903", "W903", "W906", "W920 H-0.25", "W811"}));
+    EXPECT_DOUBLE_EQ(sim->nozzleHeight(), -0.25);
+    EXPECT_EQ(uiFlags.autoCalibrationDialogOpen, 0);
+    EXPECT_EQ(app->printerIdle, 1);
+    EXPECT_TRUE(prompt.asked.empty());
+}
+
+TEST_F(CalibrationSessionTest, ClosingAsksOnlyAboutAnOffsetNotStored) {
+    struct Case {
+        const char* name;
+        int steps;                          // -0.05 presses before closing
+        std::optional<PromptAnswer> answer;  // nothing: no question expected
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        {"unchanged offset", 0, std::nullopt, {"W810", "W811"}},
+        {"changed, stored on Yes", 3, PromptAnswer::Yes, {"W810", "W906", "W906", "W906", "W920 H0.15", "W811"}},
+        {"changed, dropped on No", 1, PromptAnswer::No, {"W810", "W906", "W811"}},
+    };
+    connectReady();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim->clearTranscript();
+        prompt.asked.clear();
+        enterMode("W810", STATUS_A_MODE_MTR_STOP);
+        uiFlags.autoCalibrationDialogOpen = 1;
+        AutoCalibration calibration(*app, prompt);
+        calibration.setControlsEnabled(true);
+        for (int i = 0; i < c.steps; ++i) calibration.step(OffsetStep::MinusTwentieth);
+        if (c.answer) prompt.answers.push_back(*c.answer);
+        calibration.close();
+        ASSERT_TRUE(sim->waitForHostCommand("W811", 1s));
+        ASSERT_TRUE(waitFor([&] { return sim->printerState() == STATUS_READY; }));
+        EXPECT_EQ(received(), c.sent);
+        EXPECT_EQ(prompt.messages().size(), c.answer ? 1u : 0u);
+        EXPECT_EQ(uiFlags.autoCalibrationDialogOpen, 0);
+    }
+}
+
+TEST_F(CalibrationSessionTest, ClosingWithoutAPrinterOnlyClearsTheFlag) {
+    AutoCalibration calibration(*app, prompt);
+    calibration.calibOffset = 0.5f;
+    uiFlags.autoCalibrationDialogOpen = 1;
+    calibration.close();
+    EXPECT_EQ(uiFlags.autoCalibrationDialogOpen, 0);
+    EXPECT_TRUE(prompt.asked.empty());
+    EXPECT_TRUE(commands().empty());
+}
+
+}  // namespace
