@@ -1,5 +1,6 @@
 #include "app/controls/RoundDial.h"
 
+#include <QFile>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -38,8 +39,8 @@ void CRoundSliderCtrl::updateGeometry() {
     // Round on screen: clicks outside the circle belong to what lies below.
     setMask(QRegion(0, 0, dial_.diameter, dial_.diameter, QRegion::Ellipse));
     const int side = 2 * dial_.radius;
-    knob_ = side > 0 ? QIcon(QStringLiteral(":/icons/knob.svg")).pixmap(QSize(side, side), devicePixelRatioF())
-                     : QPixmap();
+    const QString art = QStringLiteral(":/icons/knob.svg");
+    knob_ = side > 0 && QFile::exists(art) ? QIcon(art).pixmap(QSize(side, side), devicePixelRatioF()) : QPixmap();
 }
 
 void CRoundSliderCtrl::resizeEvent(QResizeEvent* event) {

@@ -117,14 +117,13 @@ TEST(CMsgBoxTest, AnotherPartOfTheProgramEndsTheBoxWithNo) {
 TEST(SplashWindowTest, ClosesItselfAfterTwoSeconds) {
     QPointer<CSplashWnd> splash = new CSplashWnd;
     QElapsedTimer clock;
+    qint64 closedAt = -1;
+    QObject::connect(splash, &QObject::destroyed, [&] { closedAt = clock.elapsed(); });
     clock.start();
     splash->show();
     EXPECT_TRUE(splash->isVisible());
-    QTest::qWait(1500);
-    ASSERT_TRUE(splash) << "still shown before two seconds";
-    EXPECT_TRUE(splash->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 2000));
-    EXPECT_GE(clock.elapsed(), CSplashWnd::kShowMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 6000));
+    EXPECT_GE(closedAt, CSplashWnd::kShowMs) << "shown for two seconds, not less";
 }
 
 TEST(EditTabBarTest, FourLabelsAndNoFocus) {

@@ -9,6 +9,7 @@
 
 #include <QButtonGroup>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
