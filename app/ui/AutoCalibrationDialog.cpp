@@ -3,6 +3,7 @@
 #include "app/printer/CtolkaApp.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -22,7 +23,7 @@ tolkaEditTab6::tolkaEditTab6(QWidget* parent, MessageTarget& view, CtolkaApp& ap
         steps_[i]->setCursor(Qt::PointingHandCursor);
         steps_[i]->setAutoDefault(false);
         steps_[i]->setStyleSheet(QStringLiteral("QPushButton { background: rgb(254, 248, 247); }"));
-        grid->addWidget(steps_[i], i / 2, (i % 2) * 2);
+        grid->addWidget(steps_[i], i / 2, (i % 2) * 2);  // + on the left, - on the right
         const auto step = static_cast<OffsetStep>(i);
         connect(steps_[i], &QPushButton::clicked, this, [this, step] {
             std::shared_ptr<AutoCalibration> calibration = calibration_;
@@ -36,13 +37,16 @@ tolkaEditTab6::tolkaEditTab6(QWidget* parent, MessageTarget& view, CtolkaApp& ap
     big.setPointSizeF(big.pointSizeF() * 1.6);
     big.setBold(true);
     value_->setFont(big);
-    grid->addWidget(value_, 0, 1, 2, 1);
-    grid->addWidget(new QLabel(tr("mm"), this), 0, 3, 2, 1);
+    auto* value = new QHBoxLayout;
+    value->addWidget(value_);
+    value->addWidget(new QLabel(tr("mm"), this));
+    grid->addLayout(value, 0, 1, 2, 1, Qt::AlignCenter);
     store_ = new QPushButton(tr("Store"), this);
     store_->setAccessibleName(tr("Store the offset in the printer"));
     store_->setCursor(Qt::PointingHandCursor);
     store_->setAutoDefault(false);
-    grid->addWidget(store_, 2, 2, 1, 2);
+    grid->addWidget(store_, 1, 3);
+    grid->setColumnMinimumWidth(1, value_->fontMetrics().horizontalAdvance(QStringLiteral("-0.00")) * 2);
     connect(store_, &QPushButton::clicked, this, [this] {
         closed_ = true;  // stored: closing asks nothing more
         watch_.stop();

@@ -114,7 +114,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 4; ++i) {
         edit.showPage(i);
         if (i == 0) edit.positionPage()->slider(0)->setValue(30);
-        if (i == 2) edit.rotationPage()->dial(2)->setValue(90);
+        if (i == 2) {
+            edit.rotationPage()->dial(2)->setValue(90);
+            edit.rotationPage()->field(2)->setText("90");
+        }
         ok = save(edit, out / pages[i]) && ok;
     }
     edit.hide();
