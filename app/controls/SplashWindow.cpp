@@ -31,6 +31,7 @@ CSplashWnd::CSplashWnd(QWidget* parent) : QSplashScreen(splashPicture(), Qt::Win
     setAccessibleName(tr("Pexa is starting"));
     setAttribute(Qt::WA_DeleteOnClose);
     timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);  // a coarse timer may fire up to 5 % early
     timer_.setInterval(kShowMs);
     connect(&timer_, &QTimer::timeout, this, &QWidget::close);
 }

@@ -49,6 +49,17 @@ int clampPosition(int v, EditOutcome& out) {
     return v;
 }
 
+// A slider shows its value in the field and sends it as it is.
+EditOutcome sliderMoved(const EditMessage& message, int neutral) {
+    EditOutcome out;
+    const int value = static_cast<int>(message.lParam);
+    out.fieldText = std::to_string(value);
+    out.sliderValue = value;
+    out.valueEdited = value != neutral;
+    out.messages.push_back(message);
+    return out;
+}
+
 }  // namespace
 
 int fieldInteger(const std::string& text) {
@@ -92,12 +103,7 @@ EditOutcome positionFieldChanged(int axis, const std::string& text) {
 }
 
 EditOutcome positionSliderMoved(int axis, int value) {
-    EditOutcome out;
-    out.fieldText = std::to_string(value);
-    out.sliderValue = value;
-    out.valueEdited = value != 0;
-    out.messages.push_back(positionMessage(axis, value));
-    return out;
+    return sliderMoved({UM_EDIT_POSITION, static_cast<std::uintptr_t>(axis), value}, 0);
 }
 
 PositionApply positionApply(const std::string& textX, const std::string& textY) {
@@ -133,12 +139,7 @@ EditOutcome sizeFieldChanged(const std::string& text) {
 }
 
 EditOutcome sizeSliderMoved(int value) {
-    EditOutcome out;
-    out.fieldText = std::to_string(value);
-    out.sliderValue = value;
-    out.valueEdited = value != kSizeNeutral;
-    out.messages.push_back({UM_EDIT_SIZE, kSizeSet, value});
-    return out;
+    return sliderMoved({UM_EDIT_SIZE, kSizeSet, value}, kSizeNeutral);
 }
 
 EditOutcome sizeApply(const std::string& text) {
@@ -182,12 +183,7 @@ EditOutcome rotationFieldChanged(int axis, const std::string& text) {
 }
 
 EditOutcome rotationSliderMoved(int axis, int value) {
-    EditOutcome out;
-    out.fieldText = std::to_string(value);
-    out.sliderValue = value;
-    out.valueEdited = value != 0;
-    out.messages.push_back({UM_EDIT_ROTATION, static_cast<std::uintptr_t>(axis), value});
-    return out;
+    return sliderMoved({UM_EDIT_ROTATION, static_cast<std::uintptr_t>(axis), value}, 0);
 }
 
 bool fieldKeyPasses(FieldKey key, bool shiftHeld, bool minusAllowed) {

@@ -94,6 +94,20 @@ QPushButton* EditPage::button(const QString& text, const QString& accessibleName
     return b;
 }
 
+QLayout* EditPage::buttonRow(const QString& restoreName, std::uint32_t message, std::uintptr_t restore,
+                             QPushButton* apply) {
+    auto* row = new QHBoxLayout;
+    auto* restoreButton = button(tr("default"), restoreName);
+    row->addStretch(1);
+    row->addWidget(restoreButton);
+    row->addWidget(apply);
+    connect(restoreButton, &QPushButton::clicked, this, [this, message, restore] {
+        send(message, restore, 0);
+        reset();
+    });
+    return row;
+}
+
 bool EditPage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
@@ -139,17 +153,8 @@ tolkaEditTab2::tolkaEditTab2(MessageTarget& view, UserPrompt& prompt, QWidget* p
                 [this] { send(UM_EDIT_POSITION, kDragEnded, 0); });
     }
     grid->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    auto* restore = button(tr("default"), tr("Restore the position"));
     apply_ = button(tr("Apply"), tr("Apply the position"));
-    buttons->addStretch(1);
-    buttons->addWidget(restore);
-    buttons->addWidget(apply_);
-    grid->addLayout(buttons, 2, 0, 1, 6);
-    connect(restore, &QPushButton::clicked, this, [this] {
-        send(UM_EDIT_POSITION, 2, 0);
-        reset();
-    });
+    grid->addLayout(buttonRow(tr("Restore the position"), UM_EDIT_POSITION, 2, apply_), 2, 0, 1, 6);
     connect(apply_, &QPushButton::clicked, this, &tolkaEditTab2::applied);
     reset();
 }
@@ -217,13 +222,8 @@ tolkaEditTab3::tolkaEditTab3(MessageTarget& view, UserPrompt& prompt, QWidget* p
     grid->addWidget(field_, 0, 2);
     grid->addWidget(new QLabel(QStringLiteral("%"), this), 0, 3);
     grid->setColumnStretch(1, 1);
-    auto* buttons = new QHBoxLayout;
-    auto* restore = button(tr("default"), tr("Restore the size"));
     apply_ = button(tr("Apply"), tr("Apply the size"));
-    buttons->addStretch(1);
-    buttons->addWidget(restore);
-    buttons->addWidget(apply_);
-    grid->addLayout(buttons, 1, 0, 1, 4);
+    grid->addLayout(buttonRow(tr("Restore the size"), UM_EDIT_SIZE, 1, apply_), 1, 0, 1, 4);
     grid->setRowStretch(2, 1);
 
     connect(field_, &QLineEdit::textEdited, this, [this] {
@@ -240,10 +240,6 @@ tolkaEditTab3::tolkaEditTab3(MessageTarget& view, UserPrompt& prompt, QWidget* p
         send(out.messages);
     });
     connect(slider_, &QSlider::sliderReleased, this, [this] { send(UM_EDIT_SIZE, kDragEnded, 0); });
-    connect(restore, &QPushButton::clicked, this, [this] {
-        send(UM_EDIT_SIZE, 1, 0);
-        reset();
-    });
     connect(apply_, &QPushButton::clicked, this, [this] {
         const EditOutcome out = sizeApply(field_->text().toStdString());
         notify(out.notice);
@@ -306,16 +302,7 @@ tolkaEditTab4::tolkaEditTab4(MessageTarget& view, UserPrompt& prompt, QWidget* p
             send(out.messages);
         });
     }
-    auto* buttons = new QHBoxLayout;
-    auto* restore = button(tr("default"), tr("Restore the rotation"));
-    buttons->addStretch(1);
-    buttons->addWidget(restore);
-    buttons->addWidget(apply_);
-    grid->addLayout(buttons, 1, 0, 1, 3);
-    connect(restore, &QPushButton::clicked, this, [this] {
-        send(UM_EDIT_ROTATION, 3, 0);
-        reset();
-    });
+    grid->addLayout(buttonRow(tr("Restore the rotation"), UM_EDIT_ROTATION, 3, apply_), 1, 0, 1, 3);
     // The rotation page keeps its values after apply; the button waits for
     // the next dial movement.
     connect(apply_, &QPushButton::clicked, this, [this] {
@@ -363,15 +350,12 @@ tolkaEditTab5::tolkaEditTab5(MessageTarget& view, UserPrompt& prompt, QWidget* p
     auto* only = new QRadioButton(tr("Only 3D Model"), this);
     only->setChecked(true);
     only->setAccessibleName(tr("Only 3D Model"));
-    auto* restore = button(tr("default"), tr("Restore the colours"));
     auto* apply = button(tr("Apply"), tr("Apply the colour"));
     side_->addWidget(currentSwatch_, 0, Qt::AlignHCenter);
     side_->addWidget(only);
     side_->addStretch(1);
-    side_->addWidget(restore);
-    side_->addWidget(apply);
+    side_->addLayout(buttonRow(tr("Restore the colours"), UM_EDIT_COLOR, 3, apply));
     layout->addLayout(side_);
-    connect(restore, &QPushButton::clicked, this, [this] { send(UM_EDIT_COLOR, 3, 0); });
     connect(apply, &QPushButton::clicked, this, [this] { send(UM_EDIT_COLOR, 4, 0); });
 }
 

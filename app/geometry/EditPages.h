@@ -11,6 +11,7 @@ class MessageTarget;
 class UserPrompt;
 class QAbstractSlider;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class CMacSliderCtrl;
@@ -33,6 +34,10 @@ protected:
     // A number field: only digits and editing keys (and minus where allowed) pass.
     QLineEdit* numberField(const QString& accessibleName, bool minusAllowed, bool filtered = true);
     QPushButton* button(const QString& text, const QString& accessibleName);
+    // The page's "default" and apply buttons in a row; "default" sends the
+    // page's restore message and resets the page.
+    QLayout* buttonRow(const QString& restoreName, std::uint32_t message, std::uintptr_t restore,
+                       QPushButton* apply);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     MessageTarget& view_;
