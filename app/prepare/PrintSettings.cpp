@@ -72,10 +72,9 @@ bool printUnderWay(std::int32_t progress, std::uint8_t status) {
     return (progress > 0 && progress < 100) || status == STATUS_HEATING;
 }
 
-CalibrationButtonsState calibrationButtonsState(const CtolkaApp& app) {
-    auto& driver = const_cast<BraxDriver&>(app.driver);
-    const auto status = static_cast<std::uint8_t>(driver.getStatusDevice());
-    const std::int32_t progress = driver.getProgress();
+CalibrationButtonsState calibrationButtonsState(CtolkaApp& app) {
+    const auto status = static_cast<std::uint8_t>(app.driver.getStatusDevice());
+    const std::int32_t progress = app.driver.getProgress();
     switch (status) {
     case STATUS_Z_MODE_S: case STATUS_Z_MODE_MTR_STOP:
     case STATUS_A_MODE_S: case STATUS_A_MODE_MTR_STOP:

@@ -36,7 +36,7 @@ inline bool highSpeedOffered(int filament) { return filament == 0; }
 
 // What the calibration buttons do on the dialog's 500 ms check.
 enum class CalibrationButtonsState { Disable, Enable, Keep };
-CalibrationButtonsState calibrationButtonsState(const CtolkaApp& app);
+CalibrationButtonsState calibrationButtonsState(CtolkaApp& app);
 
 // A print is under way (progress 1..99) or the printer heats for one: the
 // dialog's default push button is disabled then.
@@ -54,8 +54,8 @@ public:
     // OK: writes the profile, tells the view (2 safe mode on, 3 off), then
     // writes the material preset.
     void accept();
-    // Cancel: asks to save when something changed; true when the dialog
-    // closes (it always does).
+    // Cancel: asks to save when something changed; the dialog closes
+    // either way.
     void cancel();
     // Closed from the title bar: nothing is saved.
     void closedFromTitleBar();

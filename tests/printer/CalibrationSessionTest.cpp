@@ -1,5 +1,6 @@
 // The calibration dialogs' printer side on the real driver and the
 // simulated printer: the manual steps and the automatic offset steps.
+#include "app/prepare/PrintSettings.h"
 #include "app/ui/AutoCalibration.h"
 #include "app/ui/ManualCalibration.h"
 #include "app/ui/ScriptedPrompt.h"
@@ -169,6 +170,40 @@ TEST_F(CalibrationSessionTest, ClosingWithoutAPrinterOnlyClearsTheFlag) {
     EXPECT_EQ(uiFlags.autoCalibrationDialogOpen, 0);
     EXPECT_TRUE(prompt.asked.empty());
     EXPECT_TRUE(commands().empty());
+}
+
+// The settings dialog's calibration buttons follow the printer's state.
+TEST_F(CalibrationSessionTest, CalibrationButtonsFollowThePrinterState) {
+    using State = CalibrationButtonsState;
+    struct Case {
+        const char* reply;
+        std::uint8_t status;
+        bool dialogOpen, printRequested;
+        State expected;
+    };
+    const Case cases[] = {
+        {"Ready State", STATUS_READY, false, false, State::Enable},
+        {"Door Open State", STATUS_DOOR_OPEN, false, false, State::Enable},
+        {"Z_mode_E", STATUS_Z_MODE_E, false, false, State::Enable},
+        {"Heating State", STATUS_HEATING, false, false, State::Disable},
+        {"A_mode_S", STATUS_A_MODE_S, false, false, State::Disable},
+        {"Error State", STATUS_ERROR, false, false, State::Keep},
+        {"Ready State", STATUS_READY, true, false, State::Disable},
+        {"Ready State", STATUS_READY, false, true, State::Disable},
+    };
+    connectScripted();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        sim->sendLine(c.reply);
+        ASSERT_TRUE(waitFor([&] { return static_cast<std::uint8_t>(app->driver.getStatusDevice()) == c.status; }));
+        uiFlags.autoCalibrationDialogOpen = c.dialogOpen;
+        app->printRequested = c.printRequested;
+        EXPECT_EQ(calibrationButtonsState(*app), c.expected);
+    }
+    uiFlags.autoCalibrationDialogOpen = 0;
+    app->printRequested = 0;
+    app->driver.disconDevice();
+    EXPECT_EQ(calibrationButtonsState(*app), State::Disable) << "no printer";
 }
 
 }  // namespace
