@@ -49,11 +49,13 @@ int clampPosition(int v, EditOutcome& out) {
     return v;
 }
 
-// A slider shows its value in the field and sends it as it is.
+// A slider shows its value in the field and sends it as it is; the field
+// keeps room for typing on from there.
 EditOutcome sliderMoved(const EditMessage& message, int neutral) {
     EditOutcome out;
     const int value = static_cast<int>(message.lParam);
     out.fieldText = std::to_string(value);
+    out.maxLength = value == 0 ? 1 : 3;
     out.sliderValue = value;
     out.valueEdited = value != neutral;
     out.messages.push_back(message);
@@ -103,7 +105,9 @@ EditOutcome positionFieldChanged(int axis, const std::string& text) {
 }
 
 EditOutcome positionSliderMoved(int axis, int value) {
-    return sliderMoved({UM_EDIT_POSITION, static_cast<std::uintptr_t>(axis), value}, 0);
+    EditOutcome out = sliderMoved({UM_EDIT_POSITION, static_cast<std::uintptr_t>(axis), value}, 0);
+    positionLengthLimit(*out.fieldText, out);
+    return out;
 }
 
 PositionApply positionApply(const std::string& textX, const std::string& textY) {
@@ -183,7 +187,9 @@ EditOutcome rotationFieldChanged(int axis, const std::string& text) {
 }
 
 EditOutcome rotationSliderMoved(int axis, int value) {
-    return sliderMoved({UM_EDIT_ROTATION, static_cast<std::uintptr_t>(axis), value}, 0);
+    EditOutcome out = sliderMoved({UM_EDIT_ROTATION, static_cast<std::uintptr_t>(axis), value}, 0);
+    out.maxLength = 3;  // the rotation fields take "360" and show the notice above it
+    return out;
 }
 
 bool fieldKeyPasses(FieldKey key, bool shiftHeld, bool minusAllowed) {

@@ -68,10 +68,12 @@ void EditPage::notify(const char* notice) {
 void EditPage::show(QLineEdit* field, QAbstractSlider* slider, const EditOutcome& outcome) {
     const QSignalBlocker fieldBlock(field);
     const QSignalBlocker sliderBlock(slider);
-    if (outcome.maxLength > 0 && !outcome.fieldText) field->setMaxLength(outcome.maxLength);
+    // A text set by the program must fit: setText would cut it to the limit.
     if (outcome.fieldText) {
         field->setMaxLength(std::max(outcome.maxLength, static_cast<int>(outcome.fieldText->size())));
         field->setText(QString::fromStdString(*outcome.fieldText));
+    } else if (outcome.maxLength > 0) {
+        field->setMaxLength(outcome.maxLength);
     }
     slider->setValue(outcome.sliderValue);
 }

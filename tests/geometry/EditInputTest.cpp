@@ -90,6 +90,11 @@ TEST(EditInputTest, SlidersShowTheirValueAndSendIt) {
     EditOutcome size = sizeSliderMoved(150);
     EXPECT_EQ(size.fieldText, "150");
     EXPECT_EQ(size.messages, (std::vector<EditMessage>{{UM_EDIT_SIZE, 0, 150}}));
+    // The field keeps the room its typed rules give, so typing goes on from there.
+    EXPECT_EQ(position.maxLength, 4);
+    EXPECT_EQ(positionSliderMoved(0, 5).maxLength, 3);
+    EXPECT_EQ(positionSliderMoved(0, 0).maxLength, 1);
+    EXPECT_EQ(size.maxLength, 3);
 }
 
 TEST(EditInputTest, ApplySendsClampedValuesThenTheApply) {

@@ -214,6 +214,13 @@ TEST_F(EditDialogTest, InchLabelsFollowThePositionWhenTheProfileSaysInches) {
     EXPECT_EQ(page->field(1)->text(), "-100");
     EXPECT_EQ(last(), Sent(UM_EDIT_POSITION, 1, -100));
 
+    page->slider(0)->setValue(5);
+    page->field(0)->setFocus();
+    page->field(0)->end(false);
+    QTest::keyClicks(page->field(0), "0");
+    EXPECT_EQ(page->field(0)->text(), "50") << "typing goes on after a slider move";
+    EXPECT_EQ(last(), Sent(UM_EDIT_POSITION, 0, 50));
+
     WriteProfileValue("Profile", "metric", "0");
     auto metric = open();
     EXPECT_FALSE(metric->positionPage()->inchLabel(0)->isVisible());
