@@ -8,7 +8,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   # Qt application and OpenGL view
-  qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev qt6-l10n-tools qt6-tools-dev-tools libqt6svg6
+  qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev qt6-l10n-tools qt6-tools-dev-tools
+  # the button artwork (SVG) and the Korean and Chinese fonts of the texts and the guide
+  qt6-svg-dev libqt6svg6 fonts-noto-cjk
   # GUI tests and `make run` without a display
   xvfb xauth libgl1-mesa-dri
   # the slicer engine behind our slicer bridge; admesh checks written STL files

@@ -4,11 +4,9 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,15 +14,13 @@
 
 namespace {
 
-// An image button from the shared icon set; the text stays for readers
-// and for when the artwork is missing.
-QPushButton* imageButton(const QString& text, const QString& icon, QWidget* parent) {
+// The dialog's command buttons. The shared artwork has no pictures for
+// them yet, so they carry their text, which also names them for readers.
+QPushButton* commandButton(const QString& text, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     button->setAccessibleName(text);
     button->setCursor(Qt::PointingHandCursor);
     button->setAutoDefault(false);
-    const QString path = QStringLiteral(":/icons/%1.svg").arg(icon);
-    if (QFile::exists(path)) button->setIcon(QIcon(path));
     return button;
 }
 
@@ -58,11 +54,11 @@ tolkaPrintDialog::tolkaPrintDialog(QWidget* parent, MessageTarget& view, UserPro
             grid->addWidget(box, i / 2, i % 2);
     }
 
-    ok_ = imageButton(tr("OK"), QStringLiteral("ok"), this);
-    cancel_ = imageButton(tr("Cancel"), QStringLiteral("cancel"), this);
-    info_ = imageButton(tr("Information"), QStringLiteral("info"), this);
-    calibration_ = imageButton(tr("Calibration"), QStringLiteral("calibration"), this);
-    autoCalibration_ = imageButton(tr("Auto Calibration"), QStringLiteral("auto-calibration"), this);
+    ok_ = commandButton(tr("OK"), this);
+    cancel_ = commandButton(tr("Cancel"), this);
+    info_ = commandButton(tr("Information"), this);
+    calibration_ = commandButton(tr("Calibration"), this);
+    autoCalibration_ = commandButton(tr("Auto Calibration"), this);
     ok_->setDefault(true);
     auto* tools = new QHBoxLayout;
     tools->addWidget(info_);

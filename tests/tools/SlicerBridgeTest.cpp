@@ -2,27 +2,22 @@
 #include "app/prepare/CommandLineSplit.h"
 #include "app/prepare/JobFile.h"
 #include "app/prepare/SliceJob.h"
-#include "app/ui/ScriptedPrompt.h"
-#include "tests/prepare/PrepareTestEnv.h"
+#include "tests/tools/SlicingFixture.h"
 #include "tools/slicer-bridge/BridgeRequest.h"
+#include "tools/slicer-bridge/BridgeRun.h"
 #include "tools/slicer-bridge/EngineProcess.h"
 #include "tools/slicer-bridge/EngineSettings.h"
 #include "tools/slicer-bridge/VertexFile.h"
 
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <regex>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 
-extern char** environ;
 
 namespace {
 
-const std::string kBin = PEXA_BINARY_DIR "/bin";
-const std::string kDefinitions = PEXA_TEST_CURA_DEFINITIONS;
+const std::string& kBin = kBridgeBin;
 
 // ---- command line and option mapping -------------------------------------
 
@@ -166,6 +161,28 @@ TEST(EngineSettings, EveryKeyIsOneTheEngineKnows) {
         EXPECT_NE(definitions.find("\"" + key + "\":"), std::string::npos) << key;
 }
 
+// The engine's extruder definition holds its own values for some settings
+// (2.85 mm filament among them); a machine-wide value does not reach the
+// extruder for those, so each must be given to extruder 0 as well.
+TEST(EngineSettings, SettingsTheExtruderDefinesReachTheExtruder) {
+    std::ifstream in(kDefinitions + "/fdmextruder.def.json");
+    ASSERT_TRUE(in) << "extruder definition missing in " << kDefinitions;
+    const std::string extruder((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const EnginePlan plan = planEngineSettings(requestWith({{"filamentDiameter", "1750"}, {"extrusionWidth", "500"}}));
+    const auto args = engineArguments(plan, "printer.def.json", "model.stl", "out.gcode");
+    const auto extruderStart = std::find(args.begin(), args.end(), "-e0");
+    ASSERT_NE(extruderStart, args.end());
+    ASSERT_LT(extruderStart, std::find(args.begin(), args.end(), "-l"));
+    std::size_t givenToExtruder = 0;
+    for (const auto& [key, value] : plan.settings) {
+        if (extruder.find("\"" + key + "\":") == std::string::npos) continue;
+        EXPECT_NE(std::find(extruderStart, args.end(), key + "=" + value), args.end()) << key;
+        ++givenToExtruder;
+    }
+    EXPECT_EQ(*findSetting(plan, "material_diameter"), "1.75");
+    EXPECT_GE(givenToExtruder, 2u);  // the filament and the nozzle
+}
+
 TEST(VertexFile, PlacesTheVerticesAndRefusesDamagedFiles) {
     const auto dir = std::filesystem::temp_directory_path() / ("pexa-vertex-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -248,31 +265,7 @@ std::vector<std::string> splitLines(const std::string& text) {
     return Gcode::parse(text).lines;
 }
 
-class BridgeEndToEnd : public PrepareTestEnv {
-protected:
-    void SetUp() override {
-        PrepareTestEnv::SetUp();
-        ::unsetenv("PEXA_CURA_ENGINE");
-        ::setenv("PEXA_CURA_DEFINITIONS", kDefinitions.c_str(), 1);
-        slicer.prompt = &prompt;
-        slicer.programFolder = kBin;
-    }
-    void TearDown() override {
-        ::unsetenv("PEXA_CURA_DEFINITIONS");
-        PrepareTestEnv::TearDown();
-    }
-    std::string slice(const Mesh& mesh) {
-        SceneState scene;
-        scene.models.push_back(modelOf(mesh));
-        slicer.JobStatus = 0;
-        slicer.PrepareSliceJob(scene);
-        EXPECT_EQ(slicer.JobStatus, 0);
-        EXPECT_TRUE(prompt.asked.empty());
-        return readAll(work / "result.gcode");
-    }
-    ScriptedPrompt prompt;
-    kvSliceManager slicer;
-};
+using BridgeEndToEnd = SlicingFixture;
 
 TEST_F(BridgeEndToEnd, CubeKeepsTheCodesAndSitsAtTheStageCentre) {
     const Gcode g = Gcode::parse(slice(cubeMesh()));
@@ -353,40 +346,6 @@ TEST_F(BridgeEndToEnd, ProfileChoicesVisiblyChangeTheGcode) {
 }
 
 // ---- failures of the bridge itself -----------------------------------------
-
-struct ProcessResult {
-    int exitCode = -1;
-    std::string err;
-};
-
-ProcessResult runBridgeProcess(const std::vector<std::string>& args, const std::vector<std::string>& env,
-                               const std::filesystem::path& errFile) {
-    std::vector<std::string> all = {kBin + "/CuraEngine"};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> envCopy(env);
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("PEXA_CURA_", 0) != 0) envCopy.push_back(*e);
-    std::vector<char*> envp;
-    for (auto& e : envCopy) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid;
-    ProcessResult r;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    std::ifstream in(errFile);
-    r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return r;
-}
 
 TEST_F(BridgeEndToEnd, FailuresExplainThemselvesAndLeaveNoGcode) {
     SceneState scene;

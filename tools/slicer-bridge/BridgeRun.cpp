@@ -69,6 +69,14 @@ std::vector<std::string> engineArguments(const EnginePlan& plan, const std::stri
         args.push_back("-s");
         args.push_back(key + "=" + value);
     }
+    // The same values again for the one extruder, where its own definition
+    // would otherwise win over the machine-wide value.
+    args.push_back("-e0");
+    for (const auto& [key, value] : plan.settings) {
+        if (!isExtruderSetting(key)) continue;
+        args.push_back("-s");
+        args.push_back(key + "=" + value);
+    }
     args.insert(args.end(), {"-l", stl, "-o", gcode});
     return args;
 }
@@ -128,7 +136,7 @@ int runBridge(const std::vector<std::string>& args, const BridgeEnvironment& env
     if (outFolder.empty()) outFolder = ".";
     TempFiles temps(outFolder);
     // The engine recognises its input by the extension.
-    const std::string stl = temps.make("bridge-model", ".stl");;
+    const std::string stl = temps.make("bridge-model", ".stl");
     const std::string engineOut = temps.make("bridge-engine");
     const std::string log = temps.make("bridge-log");
     const std::string finalTemp = temps.make(fs::path(request.outputPath).filename().string());

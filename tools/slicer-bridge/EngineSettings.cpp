@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -86,10 +87,13 @@ EnginePlan Planner::run() {
     set({"machine_start_gcode", "machine_end_gcode"}, "");
     set({"relative_extrusion", "center_object"}, "false");
     set({"mesh_position_x", "mesh_position_y", "mesh_position_z"}, "0");
+    set({"machine_nozzle_size"}, number(kNozzleSize));
     // Rafts here are base and interface only.
     set({"raft_surface_layers"}, "0");
 
-    lengthTo("layerThickness", {"layer_height"});
+    // The engine reads no derived value from its definitions: a setting
+    // that the definitions compute from another must be given as well.
+    lengthTo("layerThickness", {"layer_height", "infill_sparse_thickness", "support_infill_sparse_thickness"});
     lengthTo("initialLayerThickness", {"layer_height_0"});
     lengthTo("filamentDiameter", {"material_diameter"});
     plainTo("filamentFlow",
@@ -104,11 +108,23 @@ EnginePlan Planner::run() {
               "infill_line_width", "skirt_brim_line_width", "support_line_width", "support_interface_line_width",
               "support_roof_line_width", "support_bottom_line_width", "prime_tower_line_width"});
     countTo("insetCount", {"wall_line_count"});
+    double walls;
+    if (get("insetCount", walls)) {
+        // Skins reach under the walls by the walls' width.
+        set({"skin_preshrink", "expand_skins_expand_distance"}, number(std::max(0.0, std::floor(walls)) * width / 1000));
+    }
+    // The definitions mean no extra infill under skin edges.
+    set({"skin_edge_support_thickness"}, "0");
     countTo("downSkinCount", {"bottom_layers", "initial_bottom_layers"});
     countTo("upSkinCount", {"top_layers"});
     plainTo("infillOverlap", {"infill_overlap", "skin_overlap"});
+    double overlap;
+    if (get("infillOverlap", overlap))  // the engine works in millimetres of the line width
+        set({"infill_overlap_mm", "skin_overlap_mm"}, number(overlap / 100 * width / 1000));
     countTo("initialSpeedupLayers", {"speed_slowdown_layers"});
-    plainTo("initialLayerSpeed", {"speed_layer_0", "speed_print_layer_0"});
+    // The engine takes no derived values from its definitions: the skirt,
+    // which lies on the first layer, needs the first layer's speed itself.
+    plainTo("initialLayerSpeed", {"speed_layer_0", "speed_print_layer_0", "skirt_brim_speed"});
     plainTo("printSpeed", {"speed_print", "speed_wall", "speed_support", "speed_support_infill",
                            "speed_support_interface", "speed_support_roof", "speed_support_bottom",
                            "speed_prime_tower"});
@@ -146,9 +162,14 @@ EnginePlan Planner::run() {
     if (get("supportEverywhere", everywhere))
         set({"support_type"}, everywhere != 0 ? "everywhere" : "buildplate");
     plainTo("support_fill_rate", {"support_infill_rate"});
-    double supportDistance;
-    if (get("supportLineDistance", supportDistance))
-        set({"support_line_distance"}, number(std::max(0.0, supportDistance) / 1000.0));
+    double supportDistance, supportRate;
+    if (get("supportLineDistance", supportDistance)) {
+        set({"support_line_distance", "support_initial_layer_line_distance"},
+            number(std::max(0.0, supportDistance) / 1000.0));
+    } else if (get("support_fill_rate", supportRate) && supportRate > 0) {
+        // Without a distance, the rate gives it: one support line per line width at 100 %.
+        set({"support_line_distance", "support_initial_layer_line_distance"}, number(width / 1000 * 100 / supportRate));
+    }
     lengthTo("supportXYDistance", {"support_xy_distance"});
     lengthTo("supportZDistance", {"support_z_distance", "support_top_distance", "support_bottom_distance"});
 
@@ -160,7 +181,12 @@ EnginePlan Planner::run() {
     plainTo("retractionSpeed", {"retraction_speed", "retraction_retract_speed", "retraction_prime_speed"});
     lengthTo("retractionMinimalDistance", {"retraction_min_travel"});
     lengthTo("retractionAmountExtruderSwitch", {"switch_extruder_retraction_amount"});
-    lengthTo("minimalExtrusionBeforeRetraction", {"retraction_extrusion_window"});
+    // At most one retraction until this much filament has been extruded.
+    double window;
+    if (get("minimalExtrusionBeforeRetraction", window)) {
+        set({"retraction_extrusion_window"}, number(std::max(0.0, window) / 1000.0));
+        set({"retraction_count_max"}, window > 0 ? "1" : "90");
+    }
     double combing;
     if (get("enableCombing", combing)) set({"retraction_combing"}, combing != 0 ? "all" : "off");
     lengthTo("multiVolumeOverlap", {"multiple_mesh_overlap"});
@@ -228,6 +254,10 @@ EnginePlan Planner::run() {
 }  // namespace
 
 EnginePlan planEngineSettings(const BridgeRequest& request) { return Planner(request).run(); }
+
+bool isExtruderSetting(const std::string& key) {
+    return std::find(std::begin(kExtruderSettings), std::end(kExtruderSettings), key) != std::end(kExtruderSettings);
+}
 
 const std::string* findSetting(const EnginePlan& plan, const std::string& key) {
     for (const auto& s : plan.settings)

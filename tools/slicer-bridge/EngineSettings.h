@@ -13,6 +13,15 @@
 inline constexpr double kStageWidth = 140;
 inline constexpr double kStageDepth = 140;
 inline constexpr double kStageHeight = 150;
+// The printer's one nozzle, in millimetres.
+inline constexpr double kNozzleSize = 0.4;
+
+// Settings that the engine's extruder definition defines for itself. A
+// value given for the whole machine does not reach the extruder for these:
+// the engine would keep the extruder definition's own value (2.85 mm
+// filament, a third of the plastic), so they are given to extruder 0 too.
+inline constexpr const char* kExtruderSettings[] = {"material_diameter", "machine_nozzle_size"};
+bool isExtruderSetting(const std::string& key);
 
 struct EnginePlan {
     std::vector<std::pair<std::string, std::string>> settings;  // in the order given to the engine
