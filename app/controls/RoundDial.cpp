@@ -120,8 +120,11 @@ void CRoundSliderCtrl::paintEvent(QPaintEvent*) {
     const double degrees = span > 0 ? (value() - minimum()) * 360.0 / span + zeroAngle_ : 0.0;
     const double radians = degrees * std::numbers::pi / 180.0;
     const double sense = inverted_ ? -1.0 : 1.0;
-    const QPointF marker(centre.x() + sense * std::sin(radians) * (r - 6), centre.y() - std::cos(radians) * (r - 6));
+    // Inside the knob's rim, so the marker reads as part of the knob.
+    const double reach = r * 0.72;
+    const QPointF marker(centre.x() + sense * std::sin(radians) * reach, centre.y() - std::cos(radians) * reach);
     painter.setPen(Qt::NoPen);
     painter.setBrush(hasFocus() ? palette().color(QPalette::Highlight) : QColor(40, 40, 40));
-    painter.drawEllipse(marker, 5, 5);
+    const double dot = std::max(3.0, r / 8);
+    painter.drawEllipse(marker, dot, dot);
 }

@@ -17,7 +17,7 @@ tolkaEditTab1::tolkaEditTab1(QWidget* parent, MessageTarget& view, CtolkaApp& ap
     auto* picture = new QLabel(this);
     picture->setAlignment(Qt::AlignCenter);
     const QString art = QStringLiteral(":/icons/calibration.svg");
-    if (QFile::exists(art)) picture->setPixmap(QIcon(art).pixmap(QSize(160, 100)));
+    if (QFile::exists(art)) picture->setPixmap(QIcon(art).pixmap(QSize(180, 120)));
     picture->setAccessibleName(tr("Nozzle calibration picture"));
     auto* guide = new QLabel(tr("Press Next to move the nozzle to the next of four points, then adjust "
                                 "the nozzle height there."), this);
