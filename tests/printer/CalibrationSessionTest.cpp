@@ -2,6 +2,7 @@
 // simulated printer: the manual steps and the automatic offset steps.
 #include "app/prepare/PrintSettings.h"
 #include "app/ui/AutoCalibration.h"
+#include "app/ui/CalibrationMode.h"
 #include "app/ui/ManualCalibration.h"
 #include "app/ui/ScriptedPrompt.h"
 #include "tests/printer/PrinterSessionFixture.h"
@@ -170,6 +171,50 @@ TEST_F(CalibrationSessionTest, ClosingWithoutAPrinterOnlyClearsTheFlag) {
     EXPECT_EQ(uiFlags.autoCalibrationDialogOpen, 0);
     EXPECT_TRUE(prompt.asked.empty());
     EXPECT_TRUE(commands().empty());
+}
+
+TEST_F(CalibrationSessionTest, OpeningWakesThePrinterAndEnablesTheControlsInItsMode) {
+    connectReady();
+    ASSERT_FALSE(calibrationRefused(*app));
+    app->lastStatus = static_cast<std::int8_t>(STATUS_SLEEP);
+    app->printerIdle = 0;
+    int enabled = 0;
+    enterCalibrationMode(*app, CalibrationKind::Automatic, [&] { ++enabled; });
+    EXPECT_EQ(enabled, 1);
+    EXPECT_EQ(received(), (std::vector<std::string>{"W993", "W810"}));
+    EXPECT_EQ(app->printerIdle, 0);
+
+    // The manual mode: the printer confirms the mode, then its first move.
+    app->driver.injectHostCmd("W811");
+    ASSERT_TRUE(waitFor([&] { return sim->printerState() == STATUS_READY; }));
+    sim->clearTranscript();
+    app->lastStatus = static_cast<std::int8_t>(STATUS_READY);
+    app->printerIdle = 1;
+    host.onPump = [&] {
+        if (static_cast<std::uint8_t>(app->driver.getComReply()) == STATUS_Z_MODE_S) sim->sendLine("Z_mode_MTR_STOP");
+    };
+    enterCalibrationMode(*app, CalibrationKind::Manual, [&] { ++enabled; });
+    EXPECT_EQ(enabled, 2);
+    EXPECT_EQ(received(), std::vector<std::string>{"W806"});
+}
+
+TEST_F(CalibrationSessionTest, OpeningIsRefusedWhileThePrinterIsBusy) {
+    connectReady();
+    const std::uint8_t busy[] = {STATUS_HEATING, STATUS_PC_PRINTING, STATUS_INITIAL, STATUS_MZ_MODE_S};
+    for (std::uint8_t status : busy) {
+        app->lastStatus = static_cast<std::int8_t>(status);
+        EXPECT_TRUE(calibrationRefused(*app)) << int(status);
+    }
+    app->lastStatus = static_cast<std::int8_t>(STATUS_DOOR_OPEN);
+    EXPECT_FALSE(calibrationRefused(*app));
+    // A busy printer gets no mode code; the dialog waits (and may be closed).
+    app->lastStatus = static_cast<std::int8_t>(STATUS_ERROR);
+    app->printerIdle = 0;
+    host.onPump = [&] { app->replyWaitCount = kReplyWaitAbandoned; };
+    bool enabled = false;
+    enterCalibrationMode(*app, CalibrationKind::Manual, [&] { enabled = true; });
+    EXPECT_FALSE(enabled);
+    EXPECT_FALSE(sim->waitForHostCommand("W806", 200ms));
 }
 
 // The settings dialog's calibration buttons follow the printer's state.
