@@ -6,6 +6,7 @@
 #include "app/prepare/Profile.h"
 #include "app/prepare/WorkFolder.h"
 #include "app/printer/CtolkaApp.h"
+#include "app/printer/FileHandover.h"
 #include "app/printer/LaunchOptions.h"
 #include "app/printer/LogindPower.h"
 #include "app/printer/QtSessionHost.h"
@@ -31,14 +32,27 @@ namespace {
 
 // The normal end of the program after the user agreed to exit.
 constexpr int kExitCodeNormal = 0;
+// A refused command line.
+constexpr int kExitCodeUsage = 2;
+// How long a second start waits for the running Pexa to take its file; the
+// running one may still be starting.
+constexpr int kHandoverTimeoutMs = 15000;
+
+// Set once the Korean or Chinese texts are loaded; the command line is read
+// before the application object exists, so the lookup goes to it directly.
+const QTranslator* activeTranslator = nullptr;
 
 std::string translateText(const char* english) {
-    return QCoreApplication::translate("Pexa", english).toStdString();
+    if (activeTranslator) {
+        const QString text = activeTranslator->translate("Pexa", english);
+        if (!text.isEmpty()) return text.toStdString();
+    }
+    return english;
 }
 
 // PEXA_LANG (en, ko, zh_CN) or the system locale; returns the language
 // identifier the session keeps.
-std::uint16_t installTranslator(QApplication& qapp, QTranslator& translator) {
+std::uint16_t loadTranslation(QTranslator& translator) {
     QString lang = qEnvironmentVariable("PEXA_LANG");
     if (lang.isEmpty()) lang = QLocale::system().name();
     std::uint16_t id = 0x0409;
@@ -51,9 +65,21 @@ std::uint16_t installTranslator(QApplication& qapp, QTranslator& translator) {
     } else {
         lang = "en";
     }
-    if (lang != "en" && translator.load(":/i18n/pexa_" + lang + ".qm")) qapp.installTranslator(&translator);
+    if (lang != "en" && translator.load(":/i18n/pexa_" + lang + ".qm")) activeTranslator = &translator;
     setTextTranslator(&translateText);
     return id;
+}
+
+// A second start with a file: the running Pexa opens it and this one ends.
+int handOverStartupFile(const SingleInstance& instance, const std::string& file, UserPrompt& prompt) {
+    QString error;
+    if (handOverFile(handoverSocketPath(instance.lockFile()), QString::fromStdString(file),
+                     kHandoverTimeoutMs, error))
+        return kExitCodeNormal;
+    prompt.ask(uiText(PEXA_TEXT("Pexa is already running, but it did not take the file %s."), file) +
+                   "\n" + error.toStdString(),
+               PromptButtons::Ok, PromptIcon::Warning, uiText(PEXA_TEXT("Notice")));
+    return 1;
 }
 
 // res/test.stl beside the current folder first (as the program is started
@@ -74,30 +100,35 @@ void copySampleModel() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The stage's GL context format is fixed before any window exists.
-    StageWidget::setDefaultSurfaceFormat();
-    QApplication qapp(argc, argv);
 #ifdef PEXA_HAVE_TRANSLATIONS
     Q_INIT_RESOURCE(pexa_translations);
 #endif
-    QCoreApplication::setApplicationName("Pexa");
     QTranslator translator;
-    const std::uint16_t language = installTranslator(qapp, translator);
+    const std::uint16_t language = loadTranslation(translator);
 
-    QStringList qargs = QCoreApplication::arguments();
-    std::vector<std::string> args;
-    for (int i = 1; i < qargs.size(); ++i) {
-        if (qargs[i] == "--help" || qargs[i] == "-h") {
-            std::fputs(launchUsage().c_str(), stdout);
-            return 0;
-        }
-        args.push_back(qargs[i].toStdString());
+    // Read before the application object, which needs a display: --help
+    // and --version answer without one.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const LaunchOptions options = parseLaunchOptions(arguments, std::getenv("PEXA_SIMULATOR"));
+    if (options.showHelp) {
+        std::fputs(launchUsage(arguments.value(0)).c_str(), stdout);
+        return kExitCodeNormal;
     }
-    const LaunchOptions options = parseLaunchOptions(args, std::getenv("PEXA_SIMULATOR"));
+    if (options.showVersion) {
+        std::fputs(launchVersion().c_str(), stdout);
+        return kExitCodeNormal;
+    }
     if (!options.error.empty()) {
-        std::fprintf(stderr, "Pexa: %s\n%s", options.error.c_str(), launchUsage().c_str());
-        return 2;
+        std::fprintf(stderr, "Pexa: %s\n\n%s", options.error.c_str(), launchUsage(arguments.value(0)).c_str());
+        return kExitCodeUsage;
     }
+
+    // The stage's GL context format is fixed before any window exists.
+    StageWidget::setDefaultSurfaceFormat();
+    QApplication qapp(argc, argv);
+    QCoreApplication::setApplicationName("Pexa");
+    if (activeTranslator) qapp.installTranslator(&translator);
 
     QtUserPrompt prompt;
     LogindPower power;
@@ -115,7 +146,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     SingleInstance instance;
-    if (!claimSingleInstance(instance, work.path / "Pexa.lock", prompt)) return 1;
+    const SingleInstance::Result claim = instance.acquire(work.path / "Pexa.lock");
+    if (claim == SingleInstance::Result::AlreadyRunning && !options.startupFile.empty())
+        return handOverStartupFile(instance, options.startupFile, prompt);
+    if (!startsAfterClaim(instance, claim, prompt)) return 1;
 
     SimulatorLauncher simulator;
     if (options.simulator) {
@@ -140,6 +174,18 @@ int main(int argc, char** argv) {
     frame.show();
     frame.setAcceptDrops(false);
     frame.updateTitle();
+
+    // Files a second start hands over are opened here as if chosen with Open.
+    FileHandoverServer handover;
+    if (!handover.listen(handoverSocketPath(instance.lockFile())))
+        std::fprintf(stderr, "Pexa: files from a second start cannot be taken: %s\n",
+                     handover.error().toLocal8Bit().constData());
+    QObject::connect(&handover, &FileHandoverServer::fileHandedOver, &frame, [&frame](const QString& path) {
+        if (frame.isMinimized()) frame.showNormal();
+        frame.raise();
+        frame.activateWindow();
+        frame.view()->openHandedFile(path.toStdString());
+    });
 
     power.onPrepareForSleep = [&app](bool goingToSleep) {
         if (goingToSleep) {

@@ -118,6 +118,24 @@ inline void warmUp(const std::filesystem::path& file) {
     }
 }
 
+// The best time of runs plain reads of the whole file into a fresh buffer:
+// the baseline the loaders are measured against.
+inline double plainReadSeconds(const std::filesystem::path& path, int runs) {
+    const auto size = std::filesystem::file_size(path);
+    return bestOf(runs, [&] {
+        int fd = ::open(path.c_str(), O_RDONLY);
+        std::unique_ptr<char[]> buffer(new char[size]);
+        std::size_t done = 0;
+        while (done < size) {
+            ssize_t n = ::read(fd, buffer.get() + done, size - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::close(fd);
+        if (done != size) std::abort();
+    });
+}
+
 inline bool loadStl(const std::filesystem::path& path, Mesh& mesh) {
     StlFile file;
     file.path = stlPathFromFs(path);

@@ -13,6 +13,7 @@ run() {
 # Benchmarks, one line each: run "$bin/<program>" [args]   (GUI ones: run xvfb-run -a "$bin/<program>")
 run "$bin/stl_binary_load"
 run "$bin/stl_ascii_load"
+run "$bin/open_flow"
 run "$bin/undo_memory"
 run "$bin/driver_stream"
 run "$bin/driver_load"

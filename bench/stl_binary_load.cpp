@@ -2,8 +2,6 @@
 // one plain read of the same file into a buffer and against `admesh -c`.
 #include "bench/StlBenchSupport.h"
 
-#include <fcntl.h>
-
 using namespace stlbench;
 
 int main() {
@@ -14,18 +12,7 @@ int main() {
     warmUp(path);
 
     const int runs = 7;
-    double plainRead = bestOf(runs, [&] {
-        int fd = ::open(path.c_str(), O_RDONLY);
-        std::unique_ptr<char[]> buffer(new char[size]);
-        std::size_t done = 0;
-        while (done < size) {
-            ssize_t n = ::read(fd, buffer.get() + done, size - done);
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
-        ::close(fd);
-        if (done != size) std::abort();
-    });
+    const double plainRead = plainReadSeconds(path, runs);
     const std::optional<double> loaded = bestLoadSeconds(path, runs);
     if (!loaded) return 1;
     const double load = *loaded;

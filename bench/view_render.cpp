@@ -1,6 +1,10 @@
-// The 3D view under a software GL renderer (run under xvfb-run):
-//  - one frame with five models of 200,000 facets each, drawn from vertex
-//    arrays, as a ratio to the same frame sent one GL call per vertex;
+// The 3D view under a software GL renderer (run under xvfb-run), with five
+// models of 400,000 facets each:
+//  - one full frame from buffer objects, as a ratio to the same frame from
+//    client-side vertex arrays (how frames were drawn before) and to one GL
+//    call per vertex;
+//  - one orbit step while the mouse moves, as a ratio to the full frame
+//    from client-side arrays;
 //  - one pick over the same scene;
 //  - choosing a 1,000,000-facet binary STL until its first frame is drawn,
 //    as a ratio to one plain read of the file.
@@ -15,6 +19,7 @@
 #include "app/ui/ScriptedPrompt.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <unistd.h>
@@ -96,12 +101,12 @@ int main(int argc, char** argv) {
     StageWidget::setDefaultSurfaceFormat();
     QApplication app(argc, argv);
 
-    // Five models of 200,000 facets, arranged as the open flow places them.
+    // Five models of 400,000 facets, arranged as the open flow places them.
     SceneState scene;
     UndoHistory history;
     NoPrompt prompt;
     for (int i = 0; i < 5; ++i)
-        scene.models.push_back(makeModelEntry(sphere(200000, 22, {0, 0, 0}), L"/bench/sphere.stl", 10000084));
+        scene.models.push_back(makeModelEntry(sphere(400000, 22, {0, 0, 0}), L"/bench/sphere.stl", 20000084));
     placeNewModels(scene, prompt);
     checkPrintableArea(scene);
     std::size_t total = 0;
@@ -113,25 +118,59 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 50 && !widget.isValid(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
     widget.grabFramebuffer();
 
-    auto frame = [&](bool oneCallPerVertex) {
-        widget.renderer().setOneCallPerVertex(oneCallPerVertex);
+    using Source = Renderer::MeshSource;
+    // A frame at rest, drawn from the given source; the first of each source
+    // is a warm-up (buffer objects are uploaded there).
+    auto frame = [&](Source source) {
+        widget.renderer().setMeshSource(source);
         widget.makeCurrent();
         const double t = timeIt([&] { widget.paintGL(); });
         widget.doneCurrent();
         return t;
     };
-    frame(false);
-    frame(true);
-    std::vector<double> arrays, perVertex;
-    for (int i = 0; i < 7; ++i) {
-        arrays.push_back(frame(false));
-        perVertex.push_back(frame(true));
+    // Taken in turns, so that a change of the machine's load falls on both.
+    frame(Source::ClientArrays);
+    frame(Source::BufferObjects);
+    frame(Source::OneCallPerVertex);
+    std::vector<double> clientTimes, bufferTimes, perVertexTimes;
+    for (int i = 0; i < 15; ++i) {
+        clientTimes.push_back(frame(Source::ClientArrays));
+        bufferTimes.push_back(frame(Source::BufferObjects));
+        if (i % 3 == 0) perVertexTimes.push_back(frame(Source::OneCallPerVertex));
     }
-    widget.renderer().setOneCallPerVertex(false);
-    const double a = median(arrays), v = median(perVertex);
-    std::printf("frame, %zu facets in 5 models: vertex arrays %.1f ms, one call per vertex %.1f ms, "
-                "ratio %.2fx (target <= 0.85x)\n",
-                total, a, v, a / v);
+    widget.renderer().setMeshSource(Source::BufferObjects);
+    const double clientArrays = median(clientTimes);
+    const double perVertex = median(perVertexTimes);
+    const double buffers = median(bufferTimes);
+    std::printf("full frame, %zu facets in 5 models: buffer objects %.1f ms, client-side arrays %.1f ms "
+                "(ratio %.2fx, target <= 1x), one call per vertex %.1f ms (ratio %.2fx, target <= 0.85x)\n",
+                total, buffers, clientArrays, buffers / clientArrays, perVertex, buffers / perVertex);
+
+    // An orbit: the left button pressed on empty space high in the view, then
+    // one move and the frame it causes per step.
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), QPointF(widget.mapToGlobal(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    };
+    QPoint cursor(420, 110);
+    send(QEvent::MouseButtonPress, cursor, Qt::LeftButton, Qt::LeftButton);
+    std::vector<double> orbit;
+    for (int i = 0; i < 8; ++i) {
+        cursor += QPoint(6, 0);
+        const double t = timeIt([&] {
+            send(QEvent::MouseMove, cursor, Qt::NoButton, Qt::LeftButton);
+            widget.makeCurrent();
+            widget.paintGL();
+            widget.doneCurrent();
+        });
+        if (i > 0) orbit.push_back(t);  // the first makes the reduced copies, once per mesh
+    }
+    send(QEvent::MouseButtonRelease, cursor, Qt::LeftButton, Qt::NoButton);
+    const double step = median(orbit);
+    std::printf("orbit step while the mouse moves: %.1f ms (median of %zu), %.2fx the full frame from "
+                "client-side arrays (target <= 0.3x)\n",
+                step, orbit.size(), step / clientArrays);
+    const double a = buffers;
 
     // A pick at the first model, and one at empty space.
     std::vector<double> picks;

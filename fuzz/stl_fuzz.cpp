@@ -3,14 +3,12 @@
 // survive a write and a second read with the same number of facets, and
 // progress must stay within 0..100 without going back.
 #include "app/geometry/StlFile.h"
+#include "fuzz/FuzzScratch.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -28,31 +26,9 @@ private:
     int last_ = 0;
 };
 
-// PEXA_FUZZ_SCRATCH names the folder for the files of each run (the fuzz
-// script sets it and removes it afterwards).
-const std::filesystem::path& scratch() {
-    static const std::filesystem::path folder = [] {
-        std::filesystem::path path;
-        if (const char* chosen = std::getenv("PEXA_FUZZ_SCRATCH"); chosen && *chosen)
-            path = chosen;
-        else
-            path = std::filesystem::temp_directory_path() / ("pexa-stl-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
-
-void writeInput(const std::filesystem::path& path, const std::uint8_t* data, std::size_t size) {
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) std::abort();
-    if (size && std::fwrite(data, 1, size, out) != size) std::abort();
-    std::fclose(out);
-}
-
 // Writes the mesh in the given form and reads it back: nothing may be lost.
 void roundTrip(const Mesh& mesh, bool binary) {
-    const std::filesystem::path path = scratch() / (binary ? "again-bin.stl" : "again.stl");
+    const std::filesystem::path path = fuzz::scratch() / (binary ? "again-bin.stl" : "again.stl");
     StlFile status;
     if (!writeAsciiStl({&mesh}, status, stlPathFromFs(path), binary, nullptr)) std::abort();
     StlFile file;
@@ -72,8 +48,7 @@ void roundTrip(const Mesh& mesh, bool binary) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::filesystem::path path = scratch() / "input.stl";
-    writeInput(path, data, size);
+    const std::filesystem::path path = fuzz::writeInput("input.stl", data, size);
 
     StlFile file;
     file.path = stlPathFromFs(path);

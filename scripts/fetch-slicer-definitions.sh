@@ -24,7 +24,7 @@ dpkg-deb --fsys-tarfile "$deb" |
                      './usr/share/cura/resources/extruders/*.def.json'
 # Printer and extruder definitions share one folder, where the engine
 # looks for the extruders a printer names.
-mkdir -p "$target.part"
+mkdir -p "$(dirname "$target")" "$target.part"
 cp usr/share/cura/resources/definitions/*.def.json usr/share/cura/resources/extruders/*.def.json "$target.part/"
 rm -rf "$target"
 mv "$target.part" "$target"

@@ -38,8 +38,26 @@ bool eyeAboveStage(float eyeZ) {
     return static_cast<int>(eyeZ) > 0;
 }
 
-bool stageVisibleFrom(float eyeZ) {
-    return static_cast<int>(eyeZ) >= kStageVisibleHeight;
+float cameraHeight(const Vec3f& eye, const Vec3f& target, const Vec3f& up,
+                   const std::array<float, 3>& pan) {
+    // The look-at basis: forward f, side s = f x up, true up u = s x f. The
+    // modelview is translate(pan) * lookAt, so the camera sits at
+    // eye - pan.x s - pan.y u + pan.z f in the world.
+    auto normalised = [](Vec3f v) {
+        const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        return length > 0 ? Vec3f{v.x / length, v.y / length, v.z / length} : Vec3f{0, 0, 0};
+    };
+    auto cross = [](Vec3f a, Vec3f b) {
+        return Vec3f{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    };
+    const Vec3f f = normalised({target.x - eye.x, target.y - eye.y, target.z - eye.z});
+    const Vec3f s = normalised(cross(f, up));
+    const Vec3f u = cross(s, f);
+    return eye.z - pan[0] * s.z - pan[1] * u.z + pan[2] * f.z;
+}
+
+bool stageVisibleFrom(float cameraZ) {
+    return cameraZ > 0;
 }
 
 }  // namespace camera

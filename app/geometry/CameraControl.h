@@ -5,6 +5,8 @@
 
 #include "app/geometry/StlFacet.h"
 
+#include <array>
+
 namespace camera {
 
 // 0.25 degree of orbit per pixel of mouse travel.
@@ -16,9 +18,6 @@ inline constexpr float kPolarMax = 3.11f;
 inline constexpr float kMaxDistance = 680.0f;
 // Rows of pixels at the top and the bottom of the view that ignore the left button.
 inline constexpr int kButtonBand = 100;
-// Below this eye height the stage and its depth plane are not drawn and a
-// drag has no fresh world points.
-inline constexpr int kStageVisibleHeight = 70;
 // Pan travel per pixel, in eye-space millimetres.
 inline constexpr float kPanPerPixel = 0.2f;
 
@@ -40,8 +39,14 @@ bool insideButtonArea(int y, int viewHeight);
 // plane (its height truncated to whole millimetres).
 bool eyeAboveStage(float eyeZ);
 
-// The stage and the depth plane are drawn, and drag points are unprojected,
-// only while the eye is at least kStageVisibleHeight high.
-bool stageVisibleFrom(float eyeZ);
+// Height of the point the picture is really seen from: the look-at eye
+// moved by the pan offset, which shifts the camera in its own frame.
+float cameraHeight(const Vec3f& eye, const Vec3f& target, const Vec3f& up,
+                   const std::array<float, 3>& pan);
+
+// The stage and its depth plane are drawn, and models can be dragged on it,
+// only while the camera is above the stage's top face: from below, the
+// depth plane would hide the models.
+bool stageVisibleFrom(float cameraZ);
 
 }  // namespace camera

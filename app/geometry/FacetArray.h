@@ -5,7 +5,9 @@
 
 #include "app/geometry/StlFacet.h"
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -22,8 +24,14 @@ public:
     const StlFacet* end() const { return begin() + size(); }
     const StlFacet* data() const { return begin(); }
 
+    // Names the contents: copies carry it along and every edit() gives a
+    // new one, so a cache keyed by it (the view's GL buffers) sees changes.
+    // 0 for an empty array that was never edited.
+    std::uint64_t contentStamp() const { return stamp_; }
+
     // Mutable access detaches this copy from any other that shares it.
     std::vector<StlFacet>& edit() {
+        stamp_ = nextStamp();
         if (!data_) {
             data_ = std::make_shared<std::vector<StlFacet>>();
         } else if (data_.use_count() > 1) {
@@ -32,7 +40,10 @@ public:
         return *data_;
     }
 
-    void clear() { data_.reset(); }
+    void clear() {
+        data_.reset();
+        stamp_ = 0;
+    }
 
     // True when both copies use the same storage (no copy was made).
     bool sharesStorageWith(const FacetArray& other) const { return data_ == other.data_; }
@@ -46,5 +57,11 @@ public:
     }
 
 private:
+    static std::uint64_t nextStamp() {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
+
     std::shared_ptr<std::vector<StlFacet>> data_;
+    std::uint64_t stamp_ = 0;
 };

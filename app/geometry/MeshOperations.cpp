@@ -1,6 +1,8 @@
 #include "app/geometry/MeshOperations.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 
@@ -60,6 +62,20 @@ bool meshBounds(const Mesh& mesh, Vec3f& minOut, Vec3f& maxOut) {
     minOut = lo;
     maxOut = hi;
     return true;
+}
+
+bool verticesAreFinite(const Mesh& mesh) {
+    // Exponent bits all set is NaN or infinity. One OR over every value,
+    // without a branch per value, keeps this a quick pass on large models.
+    std::uint32_t allOnes = 0;
+    for (const StlFacet& t : mesh.facets) {
+        const float* v = &t.vertex1.x;
+        for (int k = 0; k < 9; ++k) {
+            const std::uint32_t exponent = std::bit_cast<std::uint32_t>(v[k]) & 0x7F800000u;
+            allOnes |= exponent == 0x7F800000u;
+        }
+    }
+    return allOnes == 0;
 }
 
 void translateMesh(Mesh& destination, const Mesh& source, float dx, float dy, float dz) {

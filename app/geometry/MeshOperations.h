@@ -11,6 +11,10 @@
 // empty mesh leaves both outputs untouched and returns false.
 bool meshBounds(const Mesh& mesh, Vec3f& minOut, Vec3f& maxOut);
 
+// False when any vertex coordinate is NaN or infinite (normals are not
+// looked at: only the corners carry the shape).
+bool verticesAreFinite(const Mesh& mesh);
+
 // Vertices + (dx, dy, dz); normals unchanged.
 void translateMesh(Mesh& destination, const Mesh& source, float dx, float dy, float dz);
 

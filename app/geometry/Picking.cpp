@@ -74,3 +74,54 @@ std::array<double, 3> unprojectCursor(int x, int y) {
     gluUnProject(x, windowY, depth, modelview, projection, viewport, &world[0], &world[1], &world[2]);
     return world;
 }
+
+namespace {
+
+struct Matrices {
+    GLdouble modelview[16];
+    GLdouble projection[16];
+    GLint viewport[4];
+};
+
+Matrices currentMatrices() {
+    Matrices m;
+    glGetDoublev(GL_MODELVIEW_MATRIX, m.modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, m.projection);
+    glGetIntegerv(GL_VIEWPORT, m.viewport);
+    return m;
+}
+
+bool insideViewport(const Matrices& m, int x, int y) {
+    return x >= 0 && y >= 0 && x < m.viewport[2] && y < m.viewport[3];
+}
+
+}  // namespace
+
+std::optional<WorldPoint> depthPointAt(int x, int y) {
+    const Matrices m = currentMatrices();
+    if (!insideViewport(m, x, y)) return std::nullopt;
+    // The pixel under the cursor, unprojected at the cursor's own point (the
+    // inverse of projecting a world point to the window).
+    const int windowY = m.viewport[3] - y;
+    GLfloat depth = 1.0f;
+    glReadPixels(x, windowY - 1, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+    if (!(depth < 1.0f)) return std::nullopt;
+    WorldPoint world{};
+    if (gluUnProject(x, windowY, depth, m.modelview, m.projection, m.viewport, &world[0], &world[1], &world[2]) !=
+        GL_TRUE)
+        return std::nullopt;
+    return world;
+}
+
+std::optional<WorldPoint> planePointAt(int x, int y, double planeZ) {
+    const Matrices m = currentMatrices();
+    if (!insideViewport(m, x, y)) return std::nullopt;
+    const int windowY = m.viewport[3] - y;
+    WorldPoint nearPoint{}, farPoint{};
+    if (gluUnProject(x, windowY, 0.0, m.modelview, m.projection, m.viewport, &nearPoint[0], &nearPoint[1],
+                     &nearPoint[2]) != GL_TRUE ||
+        gluUnProject(x, windowY, 1.0, m.modelview, m.projection, m.viewport, &farPoint[0], &farPoint[1],
+                     &farPoint[2]) != GL_TRUE)
+        return std::nullopt;
+    return rayMeetsPlaneZ(nearPoint, farPoint, planeZ);
+}

@@ -3,8 +3,11 @@
 // and camera values at hand.
 #pragma once
 
+#include "app/geometry/DragPlane.h"
+
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include <GL/gl.h>
@@ -28,3 +31,13 @@ std::uint32_t pickModelIdAt(Renderer& renderer, SceneState& scene,
 // from the depth buffer and the current matrices; where nothing was drawn
 // the point lies on the far plane.
 std::array<double, 3> unprojectCursor(int x, int y);
+
+// The world point drawn under the window point (x, y: device pixels, y
+// downwards), from the depth buffer; nothing outside the viewport or where
+// nothing was drawn (the depth there is the far plane).
+std::optional<WorldPoint> depthPointAt(int x, int y);
+
+// Where the cursor's ray at the window point meets the plane z = planeZ,
+// with the current matrices; nothing outside the viewport or when the ray
+// shows no point of the plane.
+std::optional<WorldPoint> planePointAt(int x, int y, double planeZ);

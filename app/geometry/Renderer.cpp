@@ -6,6 +6,9 @@
 
 #include <GL/glu.h>
 
+#include <chrono>
+#include <cmath>
+
 namespace {
 
 // Light 2 follows the camera transform, so it is set where the models are drawn.
@@ -19,9 +22,24 @@ constexpr float kDepthPlaneHalf = 7000;
 
 constexpr float kAxisLineLength = 70;
 
+// Light 0 keeps its default place, shining along the view from the eye. The
+// stage plate faces it more the higher the eye; past the start view's
+// height (the plate facing it by 0.42) its lit grey would run into white,
+// so the plate gets no more of it than there.
+constexpr float kPlateHeadlightShare = 0.45f;
+
+// How squarely the plate faces the eye: the cosine between its normal (+Z)
+// and the direction from the target to the eye.
+float plateFacing(const SceneState& scene) {
+    const float dx = scene.eye.x - scene.target.x, dy = scene.eye.y - scene.target.y, dz = scene.eye.z - scene.target.z;
+    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    return length > 0 ? dz / length : 0;
+}
+
 }  // namespace
 
-void Renderer::initialize(const SceneState& scene) {
+void Renderer::initialize(const SceneState& scene, QOpenGLFunctions* gl) {
+    buffers_.initialize(gl);
     glClearDepth(1.0);
     glEnable(GL_DEPTH_TEST);
     glMatrixMode(GL_PROJECTION);
@@ -64,6 +82,47 @@ void Renderer::applyCamera(const SceneState& scene, const PanVector& pan) {
               scene.up.x, scene.up.y, scene.up.z);
 }
 
+void Renderer::drawFrame(const SceneState& scene, const PanVector& pan, bool inchGrid, bool moving) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool reduced = moving && lastFullFrameMs_ > kMovingFrameBudgetMs;
+    beginFrame(scene, pan, inchGrid);
+    finishFrame(scene, reduced ? MeshBuffers::Detail::Reduced : MeshBuffers::Detail::Full);
+    // Only a frame drawn from the buffers tells which of them are still needed.
+    if (source_ == MeshSource::BufferObjects) buffers_.sweepUnused();
+    if (!reduced)
+        lastFullFrameMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Renderer::drawStage(const SceneState& scene, const PanVector& pan) {
+    if (!camera::stageVisibleFrom(camera::cameraHeight(scene.eye, scene.target, scene.up, pan))) return;
+    // The grid lies in the plane of the stage's top face: push the stage's
+    // depth back a little so that the grid lines always win the depth test.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, 2.0f);
+    const float facing = plateFacing(scene);
+    const GLfloat share = facing > kPlateHeadlightShare ? kPlateHeadlightShare / facing : 1.0f;
+    const GLfloat plateLight[] = {share, share, share, 1};
+    const GLfloat fullLight[] = {1, 1, 1, 1};  // light 0's own diffuse colour
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, plateLight);
+    drawFixedMesh(scene.stageEntry);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, fullLight);
+    // Alpha 0 with (src alpha, one) keeps the colour but fills the depth
+    // buffer, hiding everything below the stage.
+    const auto& bg = scene.backgroundColour;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glColor4f(bg[0], bg[1], bg[2], bg[3]);
+    glNormal3f(0, 0, 1);
+    glBegin(GL_QUADS);
+    glVertex3f(kDepthPlaneHalf, -kDepthPlaneHalf, kDepthPlaneZ);
+    glVertex3f(kDepthPlaneHalf, kDepthPlaneHalf, kDepthPlaneZ);
+    glVertex3f(-kDepthPlaneHalf, kDepthPlaneHalf, kDepthPlaneZ);
+    glVertex3f(-kDepthPlaneHalf, -kDepthPlaneHalf, kDepthPlaneZ);
+    glEnd();
+    glDisable(GL_BLEND);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
 void Renderer::beginFrame(const SceneState& scene, const PanVector& pan, bool inchGrid) {
     const auto& bg = scene.backgroundColour;
     glClearColor(bg[0], bg[1], bg[2], bg[3]);
@@ -74,22 +133,7 @@ void Renderer::beginFrame(const SceneState& scene, const PanVector& pan, bool in
     applyCamera(scene, pan);
     glEnable(GL_LINE_SMOOTH);
 
-    if (camera::stageVisibleFrom(scene.eye.z)) {
-        drawFixedMesh(scene.stageEntry);
-        // Alpha 0 with (src alpha, one) keeps the colour but fills the depth
-        // buffer, hiding everything below the stage.
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        glColor4f(bg[0], bg[1], bg[2], bg[3]);
-        glNormal3f(0, 0, 1);
-        glBegin(GL_QUADS);
-        glVertex3f(kDepthPlaneHalf, -kDepthPlaneHalf, kDepthPlaneZ);
-        glVertex3f(kDepthPlaneHalf, kDepthPlaneHalf, kDepthPlaneZ);
-        glVertex3f(-kDepthPlaneHalf, kDepthPlaneHalf, kDepthPlaneZ);
-        glVertex3f(-kDepthPlaneHalf, -kDepthPlaneHalf, kDepthPlaneZ);
-        glEnd();
-        glDisable(GL_BLEND);
-    }
+    drawStage(scene, pan);
     drawFixedMesh(scene.xAxisEntry);
     drawFixedMesh(scene.yAxisEntry);
     drawFixedMesh(scene.zAxisEntry);
@@ -105,7 +149,16 @@ void Renderer::beginFrame(const SceneState& scene, const PanVector& pan, bool in
     glEnd();
 }
 
-void Renderer::finishFrame(const SceneState& scene) {
+void Renderer::drawDragTargets(const SceneState& scene, const PanVector& pan) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    applyCamera(scene, pan);
+    drawStage(scene, pan);
+    drawModels(scene, false);
+}
+
+void Renderer::finishFrame(const SceneState& scene, MeshBuffers::Detail detail) {
     glNormal3f(0, 0, 1);
     glLineWidth(2);
     glBegin(GL_LINES);
@@ -123,7 +176,7 @@ void Renderer::finishFrame(const SceneState& scene) {
     glVertex3f(0, 0, scene.stageHeight);
     glEnd();
 
-    drawModels(scene, true);
+    drawModels(scene, true, detail);
 
     glPopMatrix();
     glFinish();
@@ -136,7 +189,7 @@ std::array<float, 3> Renderer::modelColour(const SceneState& scene, const ModelE
     return {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f};
 }
 
-void Renderer::drawModels(const SceneState& scene, bool lighting) {
+void Renderer::drawModels(const SceneState& scene, bool lighting, MeshBuffers::Detail detail) {
     glEnable(GL_LIGHT2);
     glLightfv(GL_LIGHT2, GL_DIFFUSE, kLight2Diffuse);
     glLightfv(GL_LIGHT2, GL_SPECULAR, kLight2Specular);
@@ -152,7 +205,16 @@ void Renderer::drawModels(const SceneState& scene, bool lighting) {
                       model.displayColour[2] / 255.0f);
         }
         if (previewHidesModel(scene, model)) continue;
-        drawMesh(model.placedMesh);
+        if (scene.EditMode == EDIT_MOVE && model.selected) {
+            // The move preview is workMesh translated by position: drawn
+            // from workMesh's buffer, a drag uploads nothing per frame.
+            glPushMatrix();
+            glTranslatef(model.position.x, model.position.y, model.position.z);
+            drawMesh(model.workMesh, detail);
+            glPopMatrix();
+            continue;
+        }
+        drawMesh(model.placedMesh, detail);
     }
 }
 
@@ -162,39 +224,20 @@ void Renderer::drawFixedMesh(const ModelEntry& entry) {
     drawMesh(entry.sourceMesh);
 }
 
-const GLuint* Renderer::indicesFor(std::size_t facetCount) {
-    // The pattern depends only on the facet index, so one growing array
-    // serves every mesh. Facet k uses array elements 4k..4k+2 (see drawMesh),
-    // its first corner last so that it is the provoking vertex.
-    const std::size_t have = indices_.size() / 3;
-    if (have < facetCount) {
-        indices_.resize(facetCount * 3);
-        for (std::size_t k = have; k < facetCount; ++k) {
-            const auto base = static_cast<GLuint>(4 * k);
-            indices_[3 * k] = base + 1;
-            indices_[3 * k + 1] = base + 2;
-            indices_[3 * k + 2] = base;
-        }
+void Renderer::drawMesh(const Mesh& mesh, MeshBuffers::Detail detail) {
+    switch (source_) {
+    case MeshSource::BufferObjects: buffers_.draw(mesh.facets, detail); break;
+    case MeshSource::ClientArrays: drawClientArrays(mesh); break;
+    case MeshSource::OneCallPerVertex: drawMeshImmediate(mesh); break;
     }
-    return indices_.data();
 }
 
-void Renderer::drawMesh(const Mesh& mesh) {
+void Renderer::drawClientArrays(const Mesh& mesh) {
     const std::size_t n = mesh.facets.size();
     if (n == 0) return;
-    if (oneCallPerVertex_) {
-        drawMeshImmediate(mesh);
-        return;
-    }
-    // A facet is twelve floats: normal, then three corners. Seen as an array
-    // of float triples, element i of the vertex array (starting one triple in)
-    // is triple i + 1 and element i of the normal array is triple i. For
-    // facet k the elements 4k, 4k+1, 4k+2 are its corners 1, 2, 3, and the
-    // normal of element 4k is the facet's normal. Drawn flat with element 4k
-    // as provoking vertex, each facet is lit by its own normal, as if sent
-    // as one normal and three vertices.
+    // The same layout and index pattern as the buffer objects (MeshBuffers).
     const auto* floats = reinterpret_cast<const GLfloat*>(mesh.facets.data());
-    const GLuint* indices = indicesFor(n);
+    const GLuint* indices = buffers_.indicesFor(n);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);

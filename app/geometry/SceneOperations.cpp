@@ -3,6 +3,7 @@
 #include "app/geometry/MeshOperations.h"
 #include "app/geometry/StlFile.h"
 #include "app/ui/TextMarker.h"
+#include "app/ui/UiText.h"
 #include "app/ui/UserPrompt.h"
 
 #include <algorithm>
@@ -43,8 +44,8 @@ bool offerToFit(std::vector<ModelEntry>& models, std::size_t index, UserPrompt& 
     if (!(ex > kMaxFitX || ez > kMaxFitZ || ey > kMaxFitY)) return true;
     if (!models[index].outOfAreaAsked) {
         const std::uint32_t id = models[index].modelId;
-        PromptAnswer a = prompt.ask(kOutOfAreaQuestion, PromptButtons::YesNo,
-                                    PromptIcon::Question, PEXA_TEXT("Notice"));
+        PromptAnswer a = prompt.ask(uiText(kOutOfAreaQuestion), PromptButtons::YesNo,
+                                    PromptIcon::Question, uiText(PEXA_TEXT("Notice")));
         if (index >= models.size() || models[index].modelId != id) return false;
         ModelEntry& model = models[index];
         if (a == PromptAnswer::Yes) {
@@ -142,6 +143,16 @@ bool loadModelFromStl(SceneState& scene, StlFile& file, const std::wstring& path
     if (!ok) {
         // A partly read mesh is discarded.
         file.error = STL_ERR_READ;
+        return false;
+    }
+    if (mesh.facets.empty()) {
+        file.error = STL_ERR_NO_FACETS;
+        file.reason = "the file holds no facets";
+        return false;
+    }
+    if (!verticesAreFinite(mesh)) {
+        file.error = STL_ERR_NOT_FINITE;
+        file.reason = "a vertex coordinate is NaN or infinite";
         return false;
     }
     scene.models.push_back(makeModelEntry(mesh, path, size));
@@ -271,9 +282,14 @@ void deselectAll(SceneState& scene) {
 
 bool deleteSelectedModels(SceneState& scene, UndoHistory& history, bool editDialogOpen) {
     if (editDialogOpen || !anyModelSelected(scene)) return false;
-    history.pushUndoSnapshot(scene);
+    // The history's index names the state the scene equals, so the snapshot
+    // is the scene after the deletion: undo then brings the models back and
+    // redo deletes them again. A scene not yet in the history goes in first,
+    // so that the deletion can still be undone.
+    if (history.empty()) history.pushUndoSnapshot(scene);
     std::erase_if(scene.models, [](const ModelEntry& m) { return m.selected != 0; });
     deselectAll(scene);
+    history.pushUndoSnapshot(scene);
     return true;
 }
 

@@ -31,7 +31,9 @@ ModelEntry makeModelEntry(const Mesh& mesh, const std::wstring& path, std::uint3
 
 // Detects and reads the STL file at path and appends a new model. On a
 // reader failure file.error becomes 5 and nothing is appended; on a
-// detection failure file.error holds the detection's code.
+// detection failure file.error holds the detection's code. A file that
+// reads as no facets (7) or with a NaN or infinite vertex coordinate (8)
+// is refused too: such a model could not be seen, placed or printed.
 bool loadModelFromStl(SceneState& scene, StlFile& file, const std::wstring& path);
 
 // Places every model (size question, centre over the origin, on the stage)
@@ -66,8 +68,9 @@ bool selectedModelWasEdited(const SceneState& scene);
 // then recolours by the printable-area test.
 void deselectAll(SceneState& scene);
 
-// The Delete command: pushes a snapshot of the scene as it is, then
-// removes the selected models and deselects. Does nothing (false) while the
+// The Delete command: removes the selected models, deselects, and pushes a
+// snapshot of the result (after one of the scene as it was, when the history
+// is empty). Does nothing (false) while the
 // edit dialog is open or when no model is selected. The caller redraws and
 // shows "Deleted.".
 bool deleteSelectedModels(SceneState& scene, UndoHistory& history, bool editDialogOpen);

@@ -12,6 +12,7 @@
 #include "app/ui/WindowMessages.h"
 
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <QWheelEvent>
 
@@ -64,9 +65,27 @@ StageWidget::StageWidget(SceneState& scene, UndoHistory& history, UserPrompt& pr
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(200, 200);
+    // The mouse counts as resting once no move came for this long.
+    restTimer_.setSingleShot(true);
+    restTimer_.setInterval(150);
+    connect(&restTimer_, &QTimer::timeout, this, [this] {
+        moving_ = false;
+        update();
+    });
 }
 
-StageWidget::~StageWidget() = default;
+StageWidget::~StageWidget() {
+    releaseGl();
+    // The base class destroys the context after this object is gone.
+    if (context()) disconnect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &StageWidget::releaseGl);
+}
+
+void StageWidget::releaseGl() {
+    if (!context()) return;
+    makeCurrent();
+    renderer_.releaseBuffers();
+    doneCurrent();
+}
 
 
 void StageWidget::setDefaultSurfaceFormat() {
@@ -88,7 +107,10 @@ int StageWidget::toDevice(int logical) const {
 }
 
 void StageWidget::initializeGL() {
-    renderer_.initialize(scene_);
+    // The context goes away when the widget moves to another window: its
+    // buffers must be freed while it still exists.
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &StageWidget::releaseGl, Qt::UniqueConnection);
+    renderer_.initialize(scene_, context()->functions());
 }
 
 void StageWidget::resizeGL(int width, int height) {
@@ -117,8 +139,7 @@ void StageWidget::paintGL() {
     Renderer::multiplyPerspective(scene_);
     glMatrixMode(GL_MODELVIEW);
     applyEditPreview(scene_);
-    renderer_.beginFrame(scene_, pan_, inchGrid_);
-    renderer_.finishFrame(scene_);
+    renderer_.drawFrame(scene_, pan_, inchGrid_, moving_);
     // The background is cleared with alpha 0 and smoothed lines leave
     // partial alpha; Qt composes the widget with that alpha, which washes the
     // picture out against the window. Make the finished frame opaque.
@@ -157,15 +178,34 @@ std::array<double, 3> StageWidget::unprojectCursor(int x, int y) {
     return world;
 }
 
-bool StageWidget::refreshDragWorldPoints() {
-    if (!camera::stageVisibleFrom(scene_.eye.z)) return false;
+bool StageWidget::stageVisible() const {
+    return camera::stageVisibleFrom(camera::cameraHeight(scene_.eye, scene_.target, scene_.up, pan_));
+}
+
+std::optional<WorldPoint> StageWidget::dragStartPointAt(int x, int y) {
+    if (!stageVisible()) return std::nullopt;
     makeCurrent();
-    renderer_.beginFrame(scene_, pan_, inchGrid_);
-    pressWorld_ = ::unprojectCursor(toDevice(pressPoint_.x()), toDevice(pressPoint_.y()));
-    currentWorld_ = ::unprojectCursor(toDevice(currentPoint_.x()), toDevice(currentPoint_.y()));
+    renderer_.drawDragTargets(scene_, pan_);
+    const int dx = toDevice(x), dy = toDevice(y);
+    std::optional<WorldPoint> point = depthPointAt(dx, dy);
+    if (!point) point = planePointAt(dx, dy, 0);
     glPopMatrix();
     doneCurrent();
-    return true;
+    // The framebuffer holds the depth pass now: draw the frame again.
+    update();
+    return point;
+}
+
+std::optional<WorldPoint> StageWidget::planePointUnder(int x, int y, double planeZ) {
+    makeCurrent();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    Renderer::applyCamera(scene_, pan_);
+    const std::optional<WorldPoint> point = planePointAt(toDevice(x), toDevice(y), planeZ);
+    glPopMatrix();
+    doneCurrent();
+    return point;
 }
 
 void StageWidget::selectModelById(std::uint32_t id) {
@@ -210,6 +250,11 @@ void StageWidget::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void StageWidget::markMoving() {
+    moving_ = true;
+    restTimer_.start();
+}
+
 void StageWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     onMouseMove(p.x(), p.y());
@@ -223,6 +268,7 @@ void StageWidget::wheelEvent(QWheelEvent* event) {
     wheelSteps_ += delta > 0 ? 1 : -1;
     if (!camera::zoomBy(scene_.orbitDistance, delta)) return;
     eyeFromOrbit();
+    markMoving();
     update();
 }
 
@@ -234,6 +280,12 @@ void StageWidget::onLeftButtonDown(int x, int y) {
     lastMouse_ = pressPoint_ = QPoint(x, y);
     // The drag starts here, whatever the pointer did before the press.
     currentPoint_ = pressPoint_;
+    modelDragged_ = false;
+    pressWorld_.reset();
+    if (modelSelected_ && camera::eyeAboveStage(scene_.eye.z)) {
+        pressWorld_ = dragStartPointAt(x, y);
+        if (pressWorld_) currentWorld_ = *pressWorld_;
+    }
     if (onButtonsChanged) onButtonsChanged();
     captured_ = true;
     if (uiFlags.editDialogOpen) commitEditOnPress();
@@ -259,17 +311,7 @@ void StageWidget::onMouseMove(int x, int y) {
         return;
     }
     if (modelSelected_ && leftDown_ && camera::eyeAboveStage(scene_.eye.z)) {
-        currentPoint_ = QPoint(x, y);
-        // World points of this very move, so the model stays under the cursor.
-        if (!refreshDragWorldPoints()) return;
-        const float dx = static_cast<float>(currentWorld_[0] - pressWorld_[0]);
-        const float dy = static_cast<float>(currentWorld_[1] - pressWorld_[1]);
-        for (ModelEntry& m : scene_.models)
-            if (m.selected) m.position = {dx, dy, 0};
-        scene_.EditMode = EDIT_MOVE;
-        applyEditPreview(scene_);
-        checkPrintableArea(scene_);
-        update();
+        moveDraggedModels(x, y);
         return;
     }
     bool moved = false;
@@ -285,15 +327,63 @@ void StageWidget::onMouseMove(int x, int y) {
     }
     if (moved) {
         lastMouse_ = QPoint(x, y);
+        markMoving();
         update();
     }
+}
+
+void StageWidget::moveDraggedModels(int x, int y) {
+    // No point to start from (the stage is not seen): the drag moves nothing.
+    if (!pressWorld_) return;
+    currentPoint_ = QPoint(x, y);
+    // Outside the view, or where the cursor shows no point of the drag's
+    // plane, the models stay at the last point it showed.
+    if (const auto point = planePointUnder(x, y, (*pressWorld_)[2])) currentWorld_ = *point;
+    const float dx = static_cast<float>(currentWorld_[0] - (*pressWorld_)[0]);
+    const float dy = static_cast<float>(currentWorld_[1] - (*pressWorld_)[1]);
+    for (ModelEntry& m : scene_.models)
+        if (m.selected) m.position = {dx, dy, 0};
+    scene_.EditMode = EDIT_MOVE;
+    modelDragged_ = true;
+    applyEditPreview(scene_);
+    checkPrintableArea(scene_);
+    markMoving();
+    update();
+}
+
+void StageWidget::endDrag() {
+    if (modelDragged_ && scene_.EditMode == EDIT_MOVE) {
+        for (ModelEntry& m : scene_.models) {
+            if (!m.selected) continue;
+            m.position = {0, 0, 0};
+            m.placedMesh.facets = m.workMesh.facets;
+        }
+        scene_.EditMode = EDIT_NONE;
+        checkPrintableArea(scene_);
+    }
+    leftDown_ = false;
+    modelDragged_ = false;
+    pressWorld_.reset();
+    captured_ = rightDown_;
+    update();
 }
 
 void StageWidget::onLeftButtonUp(int x, int y) {
     if (uiFlags.editDialogOpen) settleEditOnRelease();
     if (captured_ && !rightDown_) captured_ = false;
-    if (leftDown_ && QPoint(x, y) != lastMouse_ && camera::eyeAboveStage(scene_.eye.z)) commitDrag();
+    // A drag that moved a model commits once, whatever the right button did
+    // meanwhile; one that came back to where it started leaves no step.
+    if (leftDown_ && modelDragged_ && camera::eyeAboveStage(scene_.eye.z)) {
+        if (QPoint(x, y) != pressPoint_) commitDrag();
+        else endDrag();
+    }
     leftDown_ = false;
+    modelDragged_ = false;
+    pressWorld_.reset();
+    // The mouse rests: the full picture at once.
+    moving_ = false;
+    restTimer_.stop();
+    update();
     if (onButtonsChanged) onButtonsChanged();
 }
 
@@ -354,11 +444,13 @@ void StageWidget::onRightButtonDown(int x, int y) {
 }
 
 void StageWidget::onRightButtonUp(int, int, const QPoint& globalPos) {
-    if (onContextMenu) onContextMenu(globalPos);
+    // No menu in the middle of a left drag: it would take the mouse away.
+    if (onContextMenu && !leftDown_) onContextMenu(globalPos);
     rightDown_ = false;
     if (!captured_) return;
     if (!leftDown_) captured_ = false;
-    if (scene_.EditMode == EDIT_MOVE) {
+    // A left drag commits its own move when the left button comes up.
+    if (scene_.EditMode == EDIT_MOVE && !leftDown_) {
         for (ModelEntry& m : scene_.models)
             if (m.selected) m.workMesh = m.placedMesh;
         resetTransformParameters(scene_);

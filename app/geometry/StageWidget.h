@@ -3,16 +3,19 @@
 // scene and its undo history belong to the view that embeds this widget.
 #pragma once
 
+#include "app/geometry/DragPlane.h"
 #include "app/geometry/Renderer.h"
 #include "app/geometry/SceneState.h"
 #include "app/geometry/UndoHistory.h"
 
 #include <QOpenGLWidget>
 #include <QPoint>
+#include <QTimer>
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class UserPrompt;
@@ -35,7 +38,7 @@ public:
     // selects the model hit, or clears the selection when none is.
     void pickAt(int x, int y);
     // World point under a widget point, read from the depth buffer of the
-    // stage (models excluded), so a drag follows the stage plane.
+    // stage, axis arrows and grid (models excluded).
     std::array<double, 3> unprojectCursor(int x, int y);
     void selectModelById(std::uint32_t id);
     void deselectAll();
@@ -54,6 +57,10 @@ public:
     bool modelSelected() const { return modelSelected_; }
     // Undo, redo and deletion clear it.
     void setModelSelected(bool selected) { modelSelected_ = selected; }
+    // Ends a mouse drag without committing it, before undo, redo or
+    // deletion change the scene under it: a model being dragged goes back
+    // to where the drag started, and the moves up to the release do nothing.
+    void endDrag();
     int wheelSteps() const { return wheelSteps_; }
     // Size text of the last model selected, for the status panel.
     const std::string& selectedSizeText() const { return sizeText_; }
@@ -81,9 +88,17 @@ private:
     void onRightButtonDown(int x, int y);
     void onRightButtonUp(int x, int y, const QPoint& globalPos);
     void onMouseMove(int x, int y);
-    // Renders the stage alone and unprojects the press and current points;
-    // false when the eye is too low for the stage to be drawn.
-    bool refreshDragWorldPoints();
+    // The camera is above the stage: it is drawn, and models can be dragged on it.
+    bool stageVisible() const;
+    // The point a model drag starts from: on a model or the stage under the
+    // widget point, else on the stage plane; nothing when neither shows there.
+    std::optional<WorldPoint> dragStartPointAt(int x, int y);
+    // Where the cursor's ray meets the plane z = planeZ, if it shows it.
+    std::optional<WorldPoint> planePointUnder(int x, int y, double planeZ);
+    void moveDraggedModels(int x, int y);
+    // The picture changed under the mouse: draw fast until the mouse rests.
+    void markMoving();
+    void releaseGl();
     void eyeFromOrbit();
     void commitDrag();
     void commitEditOnPress();
@@ -106,8 +121,13 @@ private:
     QPoint lastMouse_{0, 0};
     QPoint pressPoint_{0, 0};
     QPoint currentPoint_{0, 0};
-    std::array<double, 3> pressWorld_{};
-    std::array<double, 3> currentWorld_{};
+    // A model drag: where it started (its plane is z = pressWorld z), the
+    // last point the cursor showed on that plane, and whether it moved.
+    std::optional<WorldPoint> pressWorld_;
+    WorldPoint currentWorld_{};
+    bool modelDragged_ = false;
+    bool moving_ = false;
+    QTimer restTimer_;
     int wheelSteps_ = 0;
     std::string sizeText_;
 };

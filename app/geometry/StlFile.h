@@ -24,6 +24,8 @@ enum StlError : std::int32_t {
     STL_ERR_CORRUPT = 3,    // no status, or neither ASCII nor binary STL
     STL_ERR_READ = 5,       // a reader failed (set by the callers of the readers)
     STL_ERR_WRITE = 6,      // writing failed
+    STL_ERR_NO_FACETS = 7,  // read, but not one facet (set by the model loader)
+    STL_ERR_NOT_FINITE = 8, // a vertex coordinate is NaN or infinite (set by the model loader)
 };
 
 // Values of StlFile::format.
@@ -51,11 +53,14 @@ extern std::atomic<std::uint32_t> lastStlFileSize;
 // True when the file is ASCII or binary STL.
 bool detectStlFormat(StlFile& file);
 
-// Append the facets of an ASCII STL file to mesh.facets. The file is read
-// token by token in one streaming pass: text that does not form a facet is
-// skipped, a vertex with fewer than three numbers fails the read (facets
-// already read stay in the mesh). Progress is 0..100 by bytes consumed and
-// ends at 100 on success.
+// Append the facets of an ASCII STL file to mesh.facets, in one streaming
+// pass that follows the keywords (in any case): every facet of every solid
+// is read, and words outside facets (solid names, comments) are passed
+// over. A facet that breaks the form (a vertex with fewer than three
+// numbers, a fourth vertex, a missing "endfacet") fails the read with
+// file.reason set; facets already read stay in the mesh. A facet the file
+// ends inside is not kept. Progress is 0..100 by bytes consumed and ends at
+// 100 on success.
 bool parseAsciiStl(StlFile& file, Mesh& mesh);
 bool parseAsciiStlWithProgress(StlFile& file, Mesh& mesh, ProgressSink* progress);
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unistd.h>
 
@@ -157,21 +158,6 @@ public:
     static constexpr std::size_t kBufferSize = 1 << 20;
 
     explicit TokenStream(int fd) : fd_(fd), buffer_(new char[kBufferSize]) {}
-
-    // Skips everything up to and including the first line feed.
-    void skipLine() {
-        for (;;) {
-            if (pos_ < len_) {
-                const void* lf = std::memchr(buffer_.get() + pos_, '\n', len_ - pos_);
-                if (lf) {
-                    pos_ = static_cast<std::size_t>(static_cast<const char*>(lf) - buffer_.get()) + 1;
-                    return;
-                }
-                pos_ = len_;
-            }
-            if (!refill()) return;
-        }
-    }
 
     // The next token, left in place; false at the end of the input.
     bool peek(const char*& begin, const char*& end) {
@@ -345,12 +331,76 @@ int scanNumbers(TokenStream& in, float* out, int count) {
     return count;
 }
 
-bool scanVertex(TokenStream& in, Vec3f& v) {
-    float xyz[3];
-    if (!in.skip()) return false;  // "vertex"
-    if (scanNumbers(in, xyz, 3) != 3) return false;
-    v = {xyz[0], xyz[1], xyz[2]};
+// True when the token [begin, end) is `lower` in any case: other programs
+// write the keywords in capitals too. `lower` holds only lower-case letters,
+// whose upper-case forms OR 0x20 folds onto them. The usual lower-case
+// spelling is one fixed-size compare.
+template <std::size_t N>
+inline bool isWord(const char* begin, const char* end, const char (&lower)[N]) {
+    if (static_cast<std::size_t>(end - begin) != N - 1) return false;
+    if (std::memcmp(begin, lower, N - 1) == 0) return true;
+    for (std::size_t i = 0; i + 1 < N; ++i)
+        if ((begin[i] | 0x20) != lower[i]) return false;
     return true;
+}
+
+// How reading one facet ended. NotAFacet: the word "facet" was followed by
+// none of a facet's words (a name or comment that uses it); nothing after
+// it was read.
+enum class FacetRead { Complete, NotAFacet, CutOff, Malformed };
+
+// Reads the rest of a facet after its "facet" word, following the keywords:
+// [normal n n n] [outer loop] vertex x y z (three times) [endloop] endfacet.
+// CutOff when the input ends inside the facet between its words; Malformed
+// with `problem` set when a word is not what a facet holds or a normal or
+// vertex has fewer than three numbers (also when the file ends there).
+FacetRead readFacet(TokenStream& in, StlFacet& facet, std::string& problem) {
+    const char* b;
+    const char* e;
+    if (!in.peek(b, e)) return FacetRead::CutOff;
+    if (isWord(b, e, "normal")) {
+        in.consume();
+        float n[3];
+        if (scanNumbers(in, n, 3) < 3) {
+            problem = "a facet normal does not have three numbers";
+            return FacetRead::Malformed;
+        }
+        facet.normal = {n[0], n[1], n[2]};
+        if (!in.peek(b, e)) return FacetRead::CutOff;
+    } else if (!isWord(b, e, "outer") && !isWord(b, e, "vertex")) {
+        return FacetRead::NotAFacet;
+    }
+    if (isWord(b, e, "outer")) {
+        in.consume();
+        if (!in.peek(b, e)) return FacetRead::CutOff;
+        if (isWord(b, e, "loop")) in.consume();
+    }
+    for (Vec3f* v : {&facet.vertex1, &facet.vertex2, &facet.vertex3}) {
+        if (!in.peek(b, e)) return FacetRead::CutOff;
+        if (!isWord(b, e, "vertex")) {
+            problem = "a facet has fewer than three vertices";
+            return FacetRead::Malformed;
+        }
+        in.consume();
+        float xyz[3];
+        if (scanNumbers(in, xyz, 3) < 3) {
+            problem = "a vertex does not have three numbers";
+            return FacetRead::Malformed;
+        }
+        *v = {xyz[0], xyz[1], xyz[2]};
+    }
+    if (!in.peek(b, e)) return FacetRead::CutOff;
+    if (isWord(b, e, "endloop")) {
+        in.consume();
+        if (!in.peek(b, e)) return FacetRead::CutOff;
+    }
+    if (!isWord(b, e, "endfacet")) {
+        problem = isWord(b, e, "vertex") ? "a facet has more than three vertices"
+                                         : "a facet is not closed by \"endfacet\"";
+        return FacetRead::Malformed;
+    }
+    in.consume();
+    return FacetRead::Complete;
 }
 
 // Opens the file for a reader; a failure sets the open error and its reason.
@@ -377,34 +427,30 @@ bool parseAscii(StlFile& file, Mesh& mesh, ProgressSink* sink) {
     const std::uint64_t maxFacets = size / 40 + 1;
 
     TokenStream in(fd.get());
-    in.skipLine();  // the "solid" header
-    for (;;) {
+    // Everything outside a facet is passed over word by word: "solid" and
+    // "endsolid" with their names, blank lines, comments, stray words.
+    std::string problem;
+    const char* wordBegin;
+    const char* wordEnd;
+    while (in.peek(wordBegin, wordEnd)) {
+        in.consume();
+        if (!isWord(wordBegin, wordEnd, "facet")) continue;
         StlFacet facet;
-        float normal[3];
-        if (!in.skip() || !in.skip()) break;  // "facet normal", or end of file
-        if (scanNumbers(in, normal, 3) < 3) continue;  // stray text: passed over
-        facet.normal = {normal[0], normal[1], normal[2]};
-        in.skip();  // "outer"
-        in.skip();  // "loop"
-        if (!scanVertex(in, facet.vertex1) || !scanVertex(in, facet.vertex2) ||
-            !scanVertex(in, facet.vertex3)) {
-            file.reason = in.failed() ? "read error"
-                                      : "a vertex does not have three numbers (after " +
-                                            std::to_string(facets.size() - firstFacet) +
-                                            " facets)";
+        const FacetRead read = readFacet(in, facet, problem);
+        if (read == FacetRead::NotAFacet) continue;
+        if (read == FacetRead::CutOff) break;  // a facet the file ends inside is not kept
+        if (read == FacetRead::Malformed) {
+            file.reason = problem + " (after " + std::to_string(facets.size() - firstFacet) + " facets)";
             return false;
         }
-        // A facet is kept once its closing words were read, including when
-        // "endfacet" is the last thing in the file.
-        if (!in.skip() || !in.skip()) break;
         appendFacet(facets, facet);
-        std::size_t read = facets.size() - firstFacet;
-        if (read == kEstimateAfter && in.consumed() > 0) {
-            std::uint64_t estimate = size / in.consumed() * read + read;
+        std::size_t count = facets.size() - firstFacet;
+        if (count == kEstimateAfter && in.consumed() > 0) {
+            std::uint64_t estimate = size / in.consumed() * count + count;
             estimate = std::min(estimate + estimate / 16, maxFacets);
-            if (estimate > read) facets.reserve(firstFacet + static_cast<std::size_t>(estimate));
+            if (estimate > count) facets.reserve(firstFacet + static_cast<std::size_t>(estimate));
         }
-        if ((read & 63) == 0 || size <= 65536) progress.report(in.consumed(), size);
+        if ((count & 63) == 0 || size <= 65536) progress.report(in.consumed(), size);
     }
     if (in.failed()) {
         file.reason = "read error";

@@ -61,16 +61,25 @@ OpenModelFlow::OpenModelFlow(SceneState& scene, UndoHistory& history, StlFile& s
                              UserPrompt& prompt, OpenFlowHost& host)
     : scene_(scene), history_(history), stlFile_(stlFile), prompt_(prompt), host_(host) {}
 
-void OpenModelFlow::OpenModelFiles() {
-    if (uiFlags.openInProgress) return;
+void OpenModelFlow::OpenModelFiles() { openFiles(nullptr); }
+
+bool OpenModelFlow::OpenHandedFiles(const std::vector<std::string>& files) { return openFiles(&files); }
+
+bool OpenModelFlow::openFiles(const std::vector<std::string>* chosen) {
+    if (uiFlags.openInProgress) return false;
     uiFlags.openInProgress = 1;
 
-    FileDialogRequest request;
-    request.title = uiText(PEXA_TEXT("Open"));
-    request.filter = uiText(PEXA_TEXT("STL Files(*.stl)"));
-    request.initialPath = "*.stl";
-    request.multiple = true;
-    const std::vector<std::string> files = prompt_.chooseOpenFiles(request);
+    std::vector<std::string> files;
+    if (chosen) {
+        files = *chosen;
+    } else {
+        FileDialogRequest request;
+        request.title = uiText(PEXA_TEXT("Open"));
+        request.filter = uiText(PEXA_TEXT("STL Files(*.stl)"));
+        request.initialPath = "*.stl";
+        request.multiple = true;
+        files = prompt_.chooseOpenFiles(request);
+    }
 
     if (!files.empty()) {
         host_.repaintView();
@@ -97,6 +106,7 @@ void OpenModelFlow::OpenModelFiles() {
     uiFlags.openInProgress = 0;
     host_.setViewEnabled(true);
     host_.repaintView();
+    return true;
 }
 
 bool OpenModelFlow::OpenModelFromPath(const std::string& path) {
@@ -183,6 +193,12 @@ void OpenModelFlow::reportLoadFailure(const std::string& path) {
         break;
     }
     case STL_ERR_READ: text = uiText(PEXA_TEXT("Cannot open the file.")); break;
+    case STL_ERR_NO_FACETS:
+        text = uiText(PEXA_TEXT("The file contains no facets, so there is no model to open."));
+        break;
+    case STL_ERR_NOT_FINITE:
+        text = uiText(PEXA_TEXT("The model has coordinates that are not numbers or are infinite, so it cannot be opened."));
+        break;
     default: return;
     }
     ShowStatusText(text);

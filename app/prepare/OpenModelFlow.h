@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class UserPrompt;
 
@@ -43,6 +44,10 @@ public:
 
     // The Open command: asks for one or more files and opens them in order.
     void OpenModelFiles();
+    // Opens files chosen elsewhere (handed over by a second start) exactly as
+    // if they had been chosen in the Open command's dialog. False, with
+    // nothing done, while another open is in progress.
+    bool OpenHandedFiles(const std::vector<std::string>& files);
     // Opens one given file (the start-up file). True when a model was added.
     bool OpenModelFromPath(const std::string& path);
 
@@ -51,6 +56,8 @@ public:
 
 private:
     enum class FileResult { Opened, Failed, StopLoop, EndFlow };
+    // The Open command's flow; asks for the files when chosen is null.
+    bool openFiles(const std::vector<std::string>* chosen);
     FileResult openOne(const std::string& path, bool checkMemory);
     void reportLoadFailure(const std::string& path);
     void refreshAndRecord();

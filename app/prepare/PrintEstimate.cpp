@@ -2,6 +2,7 @@
 
 #include "app/geometry/ModelSizeText.h"
 #include "app/prepare/Profile.h"
+#include "app/ui/UiText.h"
 #include "app/ui/UserPrompt.h"
 
 #include <algorithm>
@@ -115,10 +116,11 @@ PrintEstimate computePrintEstimate(const SceneState& scene, const EstimateSettin
 
 EstimateLabels estimateLabels(const PrintEstimate& estimate, bool anyModel,
                               const std::string& firstModelSize, bool inchUnit) {
-    const std::string unit = inchUnit ? PEXA_TEXT(" inch") : PEXA_TEXT(" mm");
-    if (!anyModel) return {std::string("0") + PEXA_TEXT(" min"), std::string("0") + PEXA_TEXT(" g"), "0" + unit};
-    return {estimate.timeText + PEXA_TEXT(" min"), estimate.weightText + PEXA_TEXT(" g"),
-            firstModelSize + unit};
+    const std::string unit = inchUnit ? uiText(PEXA_TEXT(" inch")) : uiText(PEXA_TEXT(" mm"));
+    const std::string minutes = uiText(PEXA_TEXT(" min"));
+    const std::string grams = uiText(PEXA_TEXT(" g"));
+    if (!anyModel) return {"0" + minutes, "0" + grams, "0" + unit};
+    return {estimate.timeText + minutes, estimate.weightText + grams, firstModelSize + unit};
 }
 
 PrintEstimate UpdatePrintEstimate(int progress, const SceneState& scene, const EstimateContext& context) {
@@ -126,8 +128,8 @@ PrintEstimate UpdatePrintEstimate(int progress, const SceneState& scene, const E
     if (e.noModelInformation && context.modelJustOpened && *context.modelJustOpened) {
         *context.modelJustOpened = false;
         if (context.prompt)
-            context.prompt->ask(kNoModelInformationText, PromptButtons::Ok, PromptIcon::Information,
-                                PEXA_TEXT("Notice"));
+            context.prompt->ask(uiText(kNoModelInformationText), PromptButtons::Ok,
+                                PromptIcon::Information, uiText(PEXA_TEXT("Notice")));
     }
     g_last = e;
     if (context.display) {

@@ -13,7 +13,7 @@ SimulatorLauncher::~SimulatorLauncher() { stop(); }
 bool SimulatorLauncher::start(const QString& linkPath, double timeScale) {
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath("pexa-printer-sim");
     if (!QFileInfo(program).isExecutable()) {
-        error_ = QStringLiteral("The printer simulator %1 was not found.").arg(program);
+        error_ = tr("The printer simulator %1 was not found.").arg(program);
         return false;
     }
     process_.setProgram(program);
@@ -25,7 +25,7 @@ bool SimulatorLauncher::start(const QString& linkPath, double timeScale) {
     process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     process_.start();
     if (!process_.waitForStarted(5000)) {
-        error_ = QStringLiteral("The printer simulator did not start: %1").arg(process_.errorString());
+        error_ = tr("The printer simulator did not start: %1").arg(process_.errorString());
         return false;
     }
     // The first line it prints is the port list entry for the driver.
@@ -33,7 +33,7 @@ bool SimulatorLauncher::start(const QString& linkPath, double timeScale) {
     while (!line.contains('\n') && process_.waitForReadyRead(5000)) line += process_.readLine();
     line = line.trimmed();
     if (line.isEmpty()) {
-        error_ = QStringLiteral("The printer simulator did not publish its device.");
+        error_ = tr("The printer simulator did not publish its device.");
         stop();
         return false;
     }

@@ -2,10 +2,13 @@
 // port list at it, so the program can be tried without a printer.
 #pragma once
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QString>
 
 class SimulatorLauncher {
+    Q_DECLARE_TR_FUNCTIONS(SimulatorLauncher)
+
 public:
     ~SimulatorLauncher();
     // Starts bin/pexa-printer-sim beside this program with its device at

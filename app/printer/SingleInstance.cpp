@@ -14,16 +14,17 @@ SingleInstance::~SingleInstance() { release(); }
 SingleInstance::Result SingleInstance::acquire(const std::filesystem::path& lockFile) {
     release();
     error_.clear();
+    lockFile_ = lockFile;
     int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        error_ = "Cannot open " + lockFile.string() + ": " + std::strerror(errno);
+        error_ = uiText(PEXA_TEXT("Cannot open %s"), lockFile.string() + ": " + std::strerror(errno));
         return Result::Failed;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         int err = errno;
         ::close(fd);
         if (err == EWOULDBLOCK) return Result::AlreadyRunning;
-        error_ = "Cannot lock " + lockFile.string() + ": " + std::strerror(err);
+        error_ = uiText(PEXA_TEXT("Cannot lock %s"), lockFile.string() + ": " + std::strerror(err));
         return Result::Failed;
     }
     fd_ = fd;
@@ -40,7 +41,11 @@ void SingleInstance::release() {
 
 bool claimSingleInstance(SingleInstance& instance, const std::filesystem::path& lockFile,
                          UserPrompt& prompt) {
-    switch (instance.acquire(lockFile)) {
+    return startsAfterClaim(instance, instance.acquire(lockFile), prompt);
+}
+
+bool startsAfterClaim(const SingleInstance& instance, SingleInstance::Result result, UserPrompt& prompt) {
+    switch (result) {
     case SingleInstance::Result::Acquired:
         return true;
     case SingleInstance::Result::AlreadyRunning:

@@ -18,11 +18,15 @@ public:
     Result acquire(const std::filesystem::path& lockFile);
     void release();
     bool held() const { return fd_ >= 0; }
+    // The lock file of the last acquire(), held or not; what belongs to the
+    // running Pexa (its hand-over socket) lives beside it.
+    const std::filesystem::path& lockFile() const { return lockFile_; }
     // Why acquire failed (Failed only).
     const std::string& error() const { return error_; }
 
 private:
     int fd_ = -1;
+    std::filesystem::path lockFile_;
     std::string error_;
 };
 
@@ -32,3 +36,5 @@ class UserPrompt;
 // "Already running."; a lock that cannot be taken at all is explained too.
 bool claimSingleInstance(SingleInstance& instance, const std::filesystem::path& lockFile,
                          UserPrompt& prompt);
+// The same for an acquire() already made: true for Acquired, else tells the user.
+bool startsAfterClaim(const SingleInstance& instance, SingleInstance::Result result, UserPrompt& prompt);

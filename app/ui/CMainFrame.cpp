@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <cstdio>
@@ -28,7 +30,7 @@ CMainFrame::CMainFrame(CtolkaApp& app, UserPrompt& prompt, QWidget* parent)
     : QMainWindow(parent), app_(app), prompt_(prompt) {
     setObjectName("CMainFrame");
     resize(kMinWidth, kMinHeight);
-    setMinimumSize(kMinWidth, kMinHeight);
+    fitToScreen();
 
     view_ = new CtolkaView(app, prompt, this);
     setCentralWidget(view_);
@@ -73,6 +75,33 @@ void CMainFrame::refreshLockIndicators() {
     capsPane_->setEnabled(lights.caps);
     numPane_->setEnabled(lights.num);
     scrollPane_->setEnabled(lights.scroll);
+}
+
+QSize CMainFrame::minimumSizeWithin(const QSize& room) {
+    return QSize(kMinWidth, kMinHeight).boundedTo(room.expandedTo(QSize(1, 1)));
+}
+
+QSize CMainFrame::screenRoom() const {
+    const QScreen* where = screen();
+    if (!where) return QSize(kMinWidth, kMinHeight);
+    // The frame is known once the window is shown; before that it counts as none.
+    const QSize frame = (frameGeometry().size() - geometry().size()).expandedTo(QSize(0, 0));
+    return where->availableGeometry().size() - frame;
+}
+
+void CMainFrame::fitToScreen() {
+    const QSize room = screenRoom();
+    setMinimumSize(minimumSizeWithin(room));
+    if (!isMaximized() && !isFullScreen() && (width() > room.width() || height() > room.height()))
+        resize(size().boundedTo(room));
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    fitToScreen();
+    // Moved to another screen (or its scaling changed): fit that one.
+    if (QWindow* window = windowHandle())
+        connect(window, &QWindow::screenChanged, this, &CMainFrame::fitToScreen, Qt::UniqueConnection);
 }
 
 void CMainFrame::updateTitle() { setWindowTitle(tr("Pexa")); }

@@ -18,6 +18,12 @@ public:
     static constexpr int kMinWidth = 840;
     static constexpr int kMinHeight = 630;
 
+    // 840 x 630, made smaller where the room on the screen (its free area
+    // less the window's frame) is smaller: at 200 % scaling that size no
+    // longer fits many laptop screens, and a window larger than its screen
+    // hides its title bar buttons and status bar.
+    static QSize minimumSizeWithin(const QSize& room);
+
     CMainFrame(CtolkaApp& app, UserPrompt& prompt, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
@@ -41,9 +47,16 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The client area the screen the window is on has room for.
+    QSize screenRoom() const;
+    // Applies minimumSizeWithin for that screen and shrinks a window that
+    // is larger than it.
+    void fitToScreen();
+
     CtolkaApp& app_;
     UserPrompt& prompt_;
     CtolkaView* view_ = nullptr;

@@ -13,6 +13,7 @@
 #include "app/ui/UserPrompt.h"
 #include "vendel/PrinterCommands.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -72,6 +73,10 @@ CtolkaView::CtolkaView(CtolkaApp& app, UserPrompt& prompt, QWidget* parent)
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), &CtolkaView::undo);
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), &CtolkaView::redo);
     addShortcut(QKeySequence(Qt::Key_Delete), &CtolkaView::deleteSelected);
+
+    handoverRetry_.setSingleShot(true);
+    handoverRetry_.setInterval(250);
+    connect(&handoverRetry_, &QTimer::timeout, this, &CtolkaView::openHandedFilesWhenFree);
 
     // Version check every 5 s until the printer's version is known.
     versionTimer_.setInterval(5000);
@@ -195,33 +200,62 @@ void CtolkaView::closePreheat() {
 }
 
 void CtolkaView::clearModels() {
+    if (stage_) stage_->endDrag();
     scene_.models.clear();
     if (stage_) stage_->update();
     update();
 }
 
-void CtolkaView::openModels() {
+void CtolkaView::beginOpen() {
     if (!scene_.models.empty())
         prompt_.ask(uiText(PEXA_TEXT("If you open multiple models, default value is the status of the "
                                      "last model which has been opend.")),
                     PromptButtons::Ok);
     modelJustOpened_ = true;
+}
+
+void CtolkaView::openModels() {
+    beginOpen();
     openFlow_->OpenModelFiles();
 }
 
+void CtolkaView::openHandedFile(const std::string& path) {
+    handedFiles_.push_back(path);
+    openHandedFilesWhenFree();
+}
+
+void CtolkaView::openHandedFilesWhenFree() {
+    if (handedFiles_.empty()) return;
+    // Opening inside another question or load would run two flows at once
+    // on one scene; the file waits until the user is done there.
+    if (QApplication::activeModalWidget() || uiFlags.openInProgress || loading_->isVisible()) {
+        handoverRetry_.start();
+        return;
+    }
+    const std::string path = handedFiles_.front();
+    handedFiles_.pop_front();
+    beginOpen();
+    openFlow_->OpenHandedFiles({path});
+    if (!handedFiles_.empty()) handoverRetry_.start();
+}
+
+// A drag in progress ends before the scene changes under it.
 void CtolkaView::undo() {
+    if (!uiFlags.editDialogOpen && history_.canUndo()) stage_->endDrag();
     if (history_.undo(scene_, uiFlags.editDialogOpen) == HistoryStep::Moved)
         stage_->setModelSelected(false);
     stage_->update();
 }
 
 void CtolkaView::redo() {
+    if (!uiFlags.editDialogOpen && history_.canRedo()) stage_->endDrag();
     if (history_.redo(scene_, uiFlags.editDialogOpen) == HistoryStep::Moved)
         stage_->setModelSelected(false);
     stage_->update();
 }
 
 void CtolkaView::deleteSelected() {
+    if (!uiFlags.editDialogOpen && anyModelSelected(scene_)) stage_->endDrag();
     if (!deleteSelectedModels(scene_, history_, uiFlags.editDialogOpen)) return;
     stage_->setModelSelected(false);
     stage_->update();

@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <deque>
 #include <memory>
+#include <string>
 
 class CtolkaApp;
 class UserPrompt;
@@ -45,6 +47,9 @@ public:
     // Model commands of the 3D view: Open (Ctrl+O), Undo (Ctrl+Z), Redo
     // (Ctrl+Y) and Delete.
     void openModels();
+    // A file a second start handed over: opened as if chosen with Open,
+    // once no question is open and no other load runs.
+    void openHandedFile(const std::string& path);
     void undo();
     void redo();
     void deleteSelected();
@@ -62,6 +67,8 @@ private:
     void settingsClosed(std::uintptr_t how);
     void sendMaterial();
     void openStartupFile();
+    void beginOpen();
+    void openHandedFilesWhenFree();
 
     CtolkaApp& app_;
     UserPrompt& prompt_;
@@ -73,6 +80,8 @@ private:
     std::unique_ptr<QtOpenFlowHost> openHost_;
     std::unique_ptr<OpenModelFlow> openFlow_;
     bool modelJustOpened_ = false;  // the estimate's notice is shown once per open
+    std::deque<std::string> handedFiles_;
+    QTimer handoverRetry_;
     QWidget* sceneArea_ = nullptr;
     QVBoxLayout* sceneLayout_ = nullptr;
     QPointer<pexaLoadingDialog> preheat_;

@@ -2,6 +2,51 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko_KR">
 <context>
+    <name>CMainFrame</name>
+    <message>
+        <source>Pexa</source>
+        <translation>Pexa</translation>
+    </message>
+    <message>
+        <source>CAP</source>
+        <translation>CAP</translation>
+    </message>
+    <message>
+        <source>NUM</source>
+        <translation>NUM</translation>
+    </message>
+    <message>
+        <source>SCRL</source>
+        <translation>SCRL</translation>
+    </message>
+</context>
+<context>
+    <name>HelpGuideWindow</name>
+    <message>
+        <source>Pexa Help</source>
+        <translation>Pexa 도움말</translation>
+    </message>
+    <message>
+        <source>User guide</source>
+        <translation>사용 설명서</translation>
+    </message>
+    <message>
+        <source>User guide text</source>
+        <translation>사용 설명서 본문</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>닫기</translation>
+    </message>
+</context>
+<context>
+    <name>LogindPower</name>
+    <message>
+        <source>The printer is heating or printing.</source>
+        <translation>프린터가 가열 또는 출력 중입니다.</translation>
+    </message>
+</context>
+<context>
     <name>Pexa</name>
     <message>
         <source>!!!!!WARNNING!!!!!</source>
@@ -191,31 +236,276 @@ Do you want to go to the homepage(%s)?</source>
 (펌웨어 %s 버전을 사용하세요)
 홈페이지(%s)로 이동하시겠습니까?</translation>
     </message>
+    <message>
+        <source>This model is out of the printable area.
+Do you want to move or resize it into the printable area?
+(If you select &quot;No&quot;, the location moves to the center.)</source>
+        <translation>이 모델은 출력 가능 영역을 벗어났습니다.
+출력 가능 영역 안으로 이동하거나 크기를 조정하시겠습니까?
+(&quot;아니요&quot;를 선택하면 위치가 중앙으로 이동합니다.)</translation>
+    </message>
+    <message>
+        <source>The file has been edited. Do you want to apply the changes?
+If you select &quot;No&quot;, changes will be discarded.</source>
+        <translation>파일이 편집되었습니다. 변경 사항을 적용하시겠습니까?
+&quot;아니요&quot;를 선택하면 변경 사항이 취소됩니다.</translation>
+    </message>
+    <message>
+        <source>Do you want to apply?</source>
+        <translation>적용하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>열기</translation>
+    </message>
+    <message>
+        <source>STL Files(*.stl)</source>
+        <translation>STL 파일(*.stl)</translation>
+    </message>
+    <message>
+        <source>Importing model...</source>
+        <translation>모델을 가져오는 중...</translation>
+    </message>
+    <message>
+        <source>Cannot open more than 5 files.</source>
+        <translation>파일은 5개까지만 열 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>파일을 찾을 수 없음</translation>
+    </message>
+    <message>
+        <source>File not found.
+Check the file name and try again.</source>
+        <translation>파일을 찾을 수 없습니다.
+파일 이름을 확인하고 다시 시도하세요.</translation>
+    </message>
+    <message>
+        <source>Cannot open the file. Not enough memory.</source>
+        <translation>파일을 열 수 없습니다. 메모리가 부족합니다.</translation>
+    </message>
+    <message>
+        <source>Cannot open the file.</source>
+        <translation>파일을 열 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The model has been opened.</source>
+        <translation>모델을 열었습니다.</translation>
+    </message>
+    <message>
+        <source>Cannot open this file.</source>
+        <translation>이 파일은 열 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Unable to open the file.</source>
+        <translation>파일을 열지 못했습니다.</translation>
+    </message>
+    <message>
+        <source> file is corrupted.</source>
+        <translation> 파일이 손상되었습니다.</translation>
+    </message>
+    <message>
+        <source>The file contains no facets, so there is no model to open.</source>
+        <translation>파일에 면이 없어 열 수 있는 모델이 없습니다.</translation>
+    </message>
+    <message>
+        <source>The model has coordinates that are not numbers or are infinite, so it cannot be opened.</source>
+        <translation>모델에 숫자가 아니거나 무한대인 좌표가 있어 열 수 없습니다.</translation>
+    </message>
+    <message>
+        <source> inch</source>
+        <translation> 인치</translation>
+    </message>
+    <message>
+        <source> mm</source>
+        <translation> mm</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> 분</translation>
+    </message>
+    <message>
+        <source> g</source>
+        <translation> g</translation>
+    </message>
+    <message>
+        <source>This file does not contain the model information.
+Cannot display the estimated print time and weight.</source>
+        <translation>이 파일에는 모델 정보가 없습니다.
+예상 출력 시간과 무게를 표시할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The print could not be prepared.</source>
+        <translation>출력을 준비하지 못했습니다.</translation>
+    </message>
+    <message>
+        <source>PEXA Files(*.pexa)</source>
+        <translation>PEXA 파일(*.pexa)</translation>
+    </message>
+    <message>
+        <source>stl Files(*.stl)</source>
+        <translation>stl 파일(*.stl)</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>다른 이름으로 저장</translation>
+    </message>
+    <message>
+        <source>Creating the data to be stored...</source>
+        <translation>저장할 데이터를 만드는 중...</translation>
+    </message>
+    <message>
+        <source>Saving...</source>
+        <translation>저장 중...</translation>
+    </message>
+    <message>
+        <source>Saving the file in STL format.</source>
+        <translation>파일을 STL 형식으로 저장합니다.</translation>
+    </message>
+    <message>
+        <source>Saving the file in PEXA format.</source>
+        <translation>파일을 PEXA 형식으로 저장합니다.</translation>
+    </message>
+    <message>
+        <source>Cannot save the file.</source>
+        <translation>파일을 저장할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>File saved.</source>
+        <translation>파일을 저장했습니다.</translation>
+    </message>
+    <message>
+        <source>Not enough storage space.
+Cannot save the model.</source>
+        <translation>저장 공간이 부족합니다.
+모델을 저장할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>There is a file of the same name. Do you want to overwrite?</source>
+        <translation>같은 이름의 파일이 있습니다. 덮어쓰시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Duplicate files</source>
+        <translation>중복 파일</translation>
+    </message>
+    <message>
+        <source>The slicer stopped with exit code </source>
+        <translation>슬라이서가 다음 종료 코드로 멈췄습니다: </translation>
+    </message>
+    <message>
+        <source>CreateProcess failed : </source>
+        <translation>프로세스를 시작하지 못했습니다 : </translation>
+    </message>
+    <message>
+        <source>fail</source>
+        <translation>실패</translation>
+    </message>
+    <message>
+        <source>This model cannot use the Smart mode.</source>
+        <translation>이 모델에는 스마트 모드를 사용할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Determining a smart mode.</source>
+        <translation>스마트 모드를 결정하는 중입니다.</translation>
+    </message>
+    <message>
+        <source>Smart mode has been applied.</source>
+        <translation>스마트 모드를 적용했습니다.</translation>
+    </message>
+    <message>
+        <source>Cannot open %s</source>
+        <translation>%s 파일을 열 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Cannot lock %s</source>
+        <translation>%s 파일을 잠글 수 없습니다</translation>
+    </message>
+    <message>
+        <source>If you open multiple models, default value is the status of the last model which has been opend.</source>
+        <translation>여러 모델을 열면 마지막으로 연 모델의 상태가 기본값이 됩니다.</translation>
+    </message>
+    <message>
+        <source>Deleted.</source>
+        <translation>삭제했습니다.</translation>
+    </message>
+    <message>
+        <source>Pexa is already running, but it did not take the file %s.</source>
+        <translation>Pexa가 이미 실행 중이지만 파일 %s 을(를) 받지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Show these options and end.</source>
+        <translation>이 옵션 목록을 보여 주고 종료합니다.</translation>
+    </message>
+    <message>
+        <source>Show the version and end.</source>
+        <translation>버전을 보여 주고 종료합니다.</translation>
+    </message>
+    <message>
+        <source>Use the printer simulator instead of a printer (also PEXA_SIMULATOR=1).</source>
+        <translation>프린터 대신 프린터 시뮬레이터를 사용합니다 (PEXA_SIMULATOR=1 도 같음).</translation>
+    </message>
+    <message>
+        <source>Run the simulated printer&apos;s delays X times as long.</source>
+        <translation>시뮬레이션 프린터의 지연 시간을 X배로 실행합니다.</translation>
+    </message>
+    <message>
+        <source>Save a PNG of the main window.</source>
+        <translation>메인 창을 PNG로 저장합니다.</translation>
+    </message>
+    <message>
+        <source>Wait this long before the screenshot (default 3000).</source>
+        <translation>화면을 저장하기 전에 이만큼 기다립니다 (기본값 3000).</translation>
+    </message>
+    <message>
+        <source>End the program after the screenshot.</source>
+        <translation>화면을 저장한 뒤 프로그램을 종료합니다.</translation>
+    </message>
+    <message>
+        <source>Print every status-bar text on standard output.</source>
+        <translation>상태 표시줄의 모든 문구를 표준 출력에 씁니다.</translation>
+    </message>
+    <message>
+        <source>An STL model to open; when Pexa already runs, it opens it.</source>
+        <translation>열 STL 모델입니다. Pexa가 이미 실행 중이면 실행 중인 Pexa가 엽니다.</translation>
+    </message>
+    <message>
+        <source>Unknown option &quot;%s&quot;.</source>
+        <translation>알 수 없는 옵션 &quot;%s&quot; 입니다.</translation>
+    </message>
+    <message>
+        <source>--simulator-time-scale needs a positive number, not &quot;%s&quot;.</source>
+        <translation>--simulator-time-scale 에는 &quot;%s&quot; 가 아닌 양수가 필요합니다.</translation>
+    </message>
+    <message>
+        <source>--screenshot needs a file name.</source>
+        <translation>--screenshot 에는 파일 이름이 필요합니다.</translation>
+    </message>
+    <message>
+        <source>--screenshot-delay needs milliseconds, not &quot;%s&quot;.</source>
+        <translation>--screenshot-delay 에는 &quot;%s&quot; 가 아닌 밀리초 값이 필요합니다.</translation>
+    </message>
+    <message>
+        <source>Only one file can be opened at start-up.</source>
+        <translation>시작할 때는 파일을 하나만 열 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>--quit-after-screenshot needs --screenshot FILE.</source>
+        <translation>--quit-after-screenshot 에는 --screenshot FILE 이 필요합니다.</translation>
+    </message>
 </context>
 <context>
-    <name>CMainFrame</name>
+    <name>SimulatorLauncher</name>
     <message>
-        <source>Pexa</source>
-        <translation>Pexa</translation>
+        <source>The printer simulator %1 was not found.</source>
+        <translation>프린터 시뮬레이터 %1을(를) 찾을 수 없습니다.</translation>
     </message>
     <message>
-        <source>CAP</source>
-        <translation>CAP</translation>
+        <source>The printer simulator did not start: %1</source>
+        <translation>프린터 시뮬레이터가 시작되지 않았습니다: %1</translation>
     </message>
     <message>
-        <source>NUM</source>
-        <translation>NUM</translation>
-    </message>
-    <message>
-        <source>SCRL</source>
-        <translation>SCRL</translation>
-    </message>
-</context>
-<context>
-    <name>LogindPower</name>
-    <message>
-        <source>The printer is heating or printing.</source>
-        <translation>프린터가 가열 또는 출력 중입니다.</translation>
+        <source>The printer simulator did not publish its device.</source>
+        <translation>프린터 시뮬레이터가 장치를 알리지 않았습니다.</translation>
     </message>
 </context>
 </TS>

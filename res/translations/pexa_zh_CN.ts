@@ -2,6 +2,51 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CMainFrame</name>
+    <message>
+        <source>Pexa</source>
+        <translation>Pexa</translation>
+    </message>
+    <message>
+        <source>CAP</source>
+        <translation>CAP</translation>
+    </message>
+    <message>
+        <source>NUM</source>
+        <translation>NUM</translation>
+    </message>
+    <message>
+        <source>SCRL</source>
+        <translation>SCRL</translation>
+    </message>
+</context>
+<context>
+    <name>HelpGuideWindow</name>
+    <message>
+        <source>Pexa Help</source>
+        <translation>Pexa 帮助</translation>
+    </message>
+    <message>
+        <source>User guide</source>
+        <translation>用户指南</translation>
+    </message>
+    <message>
+        <source>User guide text</source>
+        <translation>用户指南正文</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>LogindPower</name>
+    <message>
+        <source>The printer is heating or printing.</source>
+        <translation>打印机正在加热或打印。</translation>
+    </message>
+</context>
+<context>
     <name>Pexa</name>
     <message>
         <source>!!!!!WARNNING!!!!!</source>
@@ -191,31 +236,276 @@ Do you want to go to the homepage(%s)?</source>
 （请使用固件 %s 版本）
 是否前往主页（%s）？</translation>
     </message>
+    <message>
+        <source>This model is out of the printable area.
+Do you want to move or resize it into the printable area?
+(If you select &quot;No&quot;, the location moves to the center.)</source>
+        <translation>此模型超出了可打印区域。
+是否要将其移动或缩放到可打印区域内？
+（如果选择“否”，位置将移到中心。）</translation>
+    </message>
+    <message>
+        <source>The file has been edited. Do you want to apply the changes?
+If you select &quot;No&quot;, changes will be discarded.</source>
+        <translation>文件已被编辑。是否应用更改？
+如果选择“否”，更改将被放弃。</translation>
+    </message>
+    <message>
+        <source>Do you want to apply?</source>
+        <translation>是否应用？</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>STL Files(*.stl)</source>
+        <translation>STL 文件(*.stl)</translation>
+    </message>
+    <message>
+        <source>Importing model...</source>
+        <translation>正在导入模型...</translation>
+    </message>
+    <message>
+        <source>Cannot open more than 5 files.</source>
+        <translation>最多只能打开 5 个文件。</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>找不到文件</translation>
+    </message>
+    <message>
+        <source>File not found.
+Check the file name and try again.</source>
+        <translation>找不到文件。
+请检查文件名后重试。</translation>
+    </message>
+    <message>
+        <source>Cannot open the file. Not enough memory.</source>
+        <translation>无法打开文件。内存不足。</translation>
+    </message>
+    <message>
+        <source>Cannot open the file.</source>
+        <translation>无法打开文件。</translation>
+    </message>
+    <message>
+        <source>The model has been opened.</source>
+        <translation>模型已打开。</translation>
+    </message>
+    <message>
+        <source>Cannot open this file.</source>
+        <translation>无法打开此文件。</translation>
+    </message>
+    <message>
+        <source>Unable to open the file.</source>
+        <translation>未能打开文件。</translation>
+    </message>
+    <message>
+        <source> file is corrupted.</source>
+        <translation> 文件已损坏。</translation>
+    </message>
+    <message>
+        <source>The file contains no facets, so there is no model to open.</source>
+        <translation>文件中没有任何面，没有可打开的模型。</translation>
+    </message>
+    <message>
+        <source>The model has coordinates that are not numbers or are infinite, so it cannot be opened.</source>
+        <translation>模型含有非数字或无穷大的坐标，无法打开。</translation>
+    </message>
+    <message>
+        <source> inch</source>
+        <translation> 英寸</translation>
+    </message>
+    <message>
+        <source> mm</source>
+        <translation> 毫米</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> 分钟</translation>
+    </message>
+    <message>
+        <source> g</source>
+        <translation> 克</translation>
+    </message>
+    <message>
+        <source>This file does not contain the model information.
+Cannot display the estimated print time and weight.</source>
+        <translation>此文件不包含模型信息。
+无法显示预计打印时间和重量。</translation>
+    </message>
+    <message>
+        <source>The print could not be prepared.</source>
+        <translation>未能准备打印。</translation>
+    </message>
+    <message>
+        <source>PEXA Files(*.pexa)</source>
+        <translation>PEXA 文件(*.pexa)</translation>
+    </message>
+    <message>
+        <source>stl Files(*.stl)</source>
+        <translation>stl 文件(*.stl)</translation>
+    </message>
+    <message>
+        <source>Save As</source>
+        <translation>另存为</translation>
+    </message>
+    <message>
+        <source>Creating the data to be stored...</source>
+        <translation>正在生成要保存的数据...</translation>
+    </message>
+    <message>
+        <source>Saving...</source>
+        <translation>正在保存...</translation>
+    </message>
+    <message>
+        <source>Saving the file in STL format.</source>
+        <translation>正在以 STL 格式保存文件。</translation>
+    </message>
+    <message>
+        <source>Saving the file in PEXA format.</source>
+        <translation>正在以 PEXA 格式保存文件。</translation>
+    </message>
+    <message>
+        <source>Cannot save the file.</source>
+        <translation>无法保存文件。</translation>
+    </message>
+    <message>
+        <source>File saved.</source>
+        <translation>文件已保存。</translation>
+    </message>
+    <message>
+        <source>Not enough storage space.
+Cannot save the model.</source>
+        <translation>存储空间不足。
+无法保存模型。</translation>
+    </message>
+    <message>
+        <source>There is a file of the same name. Do you want to overwrite?</source>
+        <translation>已存在同名文件。是否覆盖？</translation>
+    </message>
+    <message>
+        <source>Duplicate files</source>
+        <translation>文件重复</translation>
+    </message>
+    <message>
+        <source>The slicer stopped with exit code </source>
+        <translation>切片程序已停止，退出代码为 </translation>
+    </message>
+    <message>
+        <source>CreateProcess failed : </source>
+        <translation>无法启动进程 : </translation>
+    </message>
+    <message>
+        <source>fail</source>
+        <translation>失败</translation>
+    </message>
+    <message>
+        <source>This model cannot use the Smart mode.</source>
+        <translation>此模型无法使用智能模式。</translation>
+    </message>
+    <message>
+        <source>Determining a smart mode.</source>
+        <translation>正在确定智能模式。</translation>
+    </message>
+    <message>
+        <source>Smart mode has been applied.</source>
+        <translation>已应用智能模式。</translation>
+    </message>
+    <message>
+        <source>Cannot open %s</source>
+        <translation>无法打开 %s</translation>
+    </message>
+    <message>
+        <source>Cannot lock %s</source>
+        <translation>无法锁定 %s</translation>
+    </message>
+    <message>
+        <source>If you open multiple models, default value is the status of the last model which has been opend.</source>
+        <translation>打开多个模型时，以最后打开的模型的状态为默认值。</translation>
+    </message>
+    <message>
+        <source>Deleted.</source>
+        <translation>已删除。</translation>
+    </message>
+    <message>
+        <source>Pexa is already running, but it did not take the file %s.</source>
+        <translation>Pexa 已在运行，但它没有接收文件 %s。</translation>
+    </message>
+    <message>
+        <source>Show these options and end.</source>
+        <translation>显示这些选项后退出。</translation>
+    </message>
+    <message>
+        <source>Show the version and end.</source>
+        <translation>显示版本后退出。</translation>
+    </message>
+    <message>
+        <source>Use the printer simulator instead of a printer (also PEXA_SIMULATOR=1).</source>
+        <translation>使用打印机模拟器代替打印机（也可用 PEXA_SIMULATOR=1）。</translation>
+    </message>
+    <message>
+        <source>Run the simulated printer&apos;s delays X times as long.</source>
+        <translation>将模拟打印机的延迟时间延长为 X 倍。</translation>
+    </message>
+    <message>
+        <source>Save a PNG of the main window.</source>
+        <translation>将主窗口保存为 PNG。</translation>
+    </message>
+    <message>
+        <source>Wait this long before the screenshot (default 3000).</source>
+        <translation>截图前等待这么长时间（默认 3000）。</translation>
+    </message>
+    <message>
+        <source>End the program after the screenshot.</source>
+        <translation>截图后退出程序。</translation>
+    </message>
+    <message>
+        <source>Print every status-bar text on standard output.</source>
+        <translation>将状态栏的每条文字输出到标准输出。</translation>
+    </message>
+    <message>
+        <source>An STL model to open; when Pexa already runs, it opens it.</source>
+        <translation>要打开的 STL 模型；如果 Pexa 已在运行，则由正在运行的 Pexa 打开。</translation>
+    </message>
+    <message>
+        <source>Unknown option &quot;%s&quot;.</source>
+        <translation>未知选项 &quot;%s&quot;。</translation>
+    </message>
+    <message>
+        <source>--simulator-time-scale needs a positive number, not &quot;%s&quot;.</source>
+        <translation>--simulator-time-scale 需要一个正数，而不是 &quot;%s&quot;。</translation>
+    </message>
+    <message>
+        <source>--screenshot needs a file name.</source>
+        <translation>--screenshot 需要一个文件名。</translation>
+    </message>
+    <message>
+        <source>--screenshot-delay needs milliseconds, not &quot;%s&quot;.</source>
+        <translation>--screenshot-delay 需要毫秒数，而不是 &quot;%s&quot;。</translation>
+    </message>
+    <message>
+        <source>Only one file can be opened at start-up.</source>
+        <translation>启动时只能打开一个文件。</translation>
+    </message>
+    <message>
+        <source>--quit-after-screenshot needs --screenshot FILE.</source>
+        <translation>--quit-after-screenshot 需要 --screenshot FILE。</translation>
+    </message>
 </context>
 <context>
-    <name>CMainFrame</name>
+    <name>SimulatorLauncher</name>
     <message>
-        <source>Pexa</source>
-        <translation>Pexa</translation>
+        <source>The printer simulator %1 was not found.</source>
+        <translation>找不到打印机模拟器 %1。</translation>
     </message>
     <message>
-        <source>CAP</source>
-        <translation>CAP</translation>
+        <source>The printer simulator did not start: %1</source>
+        <translation>打印机模拟器未能启动：%1</translation>
     </message>
     <message>
-        <source>NUM</source>
-        <translation>NUM</translation>
-    </message>
-    <message>
-        <source>SCRL</source>
-        <translation>SCRL</translation>
-    </message>
-</context>
-<context>
-    <name>LogindPower</name>
-    <message>
-        <source>The printer is heating or printing.</source>
-        <translation>打印机正在加热或打印。</translation>
+        <source>The printer simulator did not publish its device.</source>
+        <translation>打印机模拟器未公布其设备。</translation>
     </message>
 </context>
 </TS>

@@ -252,7 +252,9 @@ TEST(SceneOperations, CommitDropsToStageAndKeepsUnchangedMeshesShared) {
     expectSpan(spanOf(before.models[0].placedMesh), {0, 10, 0, 10, 0, 10}, "snapshot");
 }
 
-TEST(SceneOperations, DeleteRemovesSelectedAfterSnapshot) {
+// With an empty history the scene before the deletion goes in first, so the
+// deletion can be undone.
+TEST(SceneOperations, DeleteRemovesSelectedAndCanBeUndone) {
     SceneState scene;
     addBoxModel(scene, {10, 10, 10});
     addBoxModel(scene, {10, 10, 10}, {30, 0, 0});
@@ -269,8 +271,10 @@ TEST(SceneOperations, DeleteRemovesSelectedAfterSnapshot) {
     ASSERT_EQ(scene.models.size(), 1u);
     EXPECT_EQ(scene.models[0].modelId, keptId);
     EXPECT_FALSE(anyModelSelected(scene));
-    ASSERT_EQ(history.size(), 1u);
+    ASSERT_EQ(history.size(), 2u);
     EXPECT_EQ(history.snapshot(0).models.size(), 2u);
+    EXPECT_EQ(history.snapshot(1).models.size(), 1u);
+    EXPECT_EQ(history.historyIndex(), 1u);
 }
 
 TEST(SceneOperations, NewEntryFromMesh) {

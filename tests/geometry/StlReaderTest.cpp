@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -60,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {kUp, StlFacet{{1.5f, -0.25f, 3}, {1, 2, 3}, {4, 5, 6}, {7, 8, 9}}}},
         // A facet cut off before its closing words is not kept.
         AsciiCase{"truncated-after-vertices.stl", true, {kUp}},
-        // Without any line feed the whole file is the header.
-        AsciiCase{"no-line-feed.stl", true, {}}),
+        // A file written on one line is read by its words like any other.
+        AsciiCase{"no-line-feed.stl", true, {kUp}}),
     [](const auto& info) {
         std::string name = info.param.file;
         name = name.substr(0, name.find('.'));
@@ -69,6 +70,74 @@ INSTANTIATE_TEST_SUITE_P(
             if (ch == '-') ch = '_';
         return name;
     });
+
+// Files as other programs write them, built here so each shows one habit.
+TEST(StlReaderTest, FilesFromOtherProgramsAreReadWhole) {
+    const std::string up = "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\n"
+                           "endloop\nendfacet\n";
+    const std::string down = "facet normal 0 0 -1\nouter loop\nvertex 0 0 0\nvertex 0 1 0\n"
+                             "vertex 1 0 0\nendloop\nendfacet\n";
+    auto crlf = [](std::string text) {
+        std::string out;
+        for (char c : text) {
+            if (c == '\n') out += '\r';
+            out += c;
+        }
+        return out;
+    };
+    auto upper = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+    struct Case {
+        const char* shape;
+        std::string text;
+        bool ok;
+        std::vector<StlFacet> facets;
+        const char* reason = "";  // part of file.reason when the read fails
+    };
+    const std::vector<Case> cases{
+        {"several solids with names of one, two and three words",
+         "solid part\n" + up + "endsolid part\nsolid second part\n" + down +
+             "endsolid second part\nsolid a b c\n" + up + "endsolid a b c\n",
+         true, {kUp, kDown, kUp}},
+        {"endsolid without a name, then a named solid",
+         "solid\n" + up + "endsolid\nsolid next one\n" + down + "endsolid\n", true, {kUp, kDown}},
+        {"blank lines and tabs",
+         "solid t\n\n\tfacet\tnormal 0\t0 1\n\n\t\touter loop\n\t\t\tvertex 0 0 0\n\n"
+         "\t\t\tvertex 1 0 0\n\t\t\tvertex\t0\t1\t0\n\t\tendloop\n\tendfacet\n\n" + down +
+             "\nendsolid t\n\n",
+         true, {kUp, kDown}},
+        {"CR LF lines", crlf("solid w\n" + up + down + "endsolid w\n"), true, {kUp, kDown}},
+        {"keywords in capitals", upper("solid caps\n" + up + down + "endsolid caps\n"), true, {kUp, kDown}},
+        {"keywords in mixed case", "Solid m\nFacet Normal 0 0 1\nOuter Loop\nVertex 0 0 0\nVertex 1 0 0\n"
+                                   "Vertex 0 1 0\nEndLoop\nEndFacet\nEndSolid m\n",
+         true, {kUp}},
+        {"comments and stray words between facets",
+         "solid c\n# exported by some program 1.0\n" + up + "color 0.1 0.2 0.3\n" + down +
+             "; facet count: 2\nendsolid c\n",
+         true, {kUp, kDown}},
+        {"a name that uses the word facet", "solid facet of a part\n" + up + "endsolid facet\n", true, {kUp}},
+        {"whole file on one line", "solid x " + up + down + "endsolid x", true, {kUp, kDown}},
+        {"empty solid", "solid empty\nendsolid empty\n", true, {}},
+        {"a fourth vertex", "solid q\n" + up.substr(0, up.find("endloop")) + "vertex 1 1 0\nendloop\nendfacet\n",
+         false, {}, "more than three vertices"},
+        {"endfacet missing", "solid m\n" + up + up.substr(0, up.find("endfacet")) + down, false, {kUp},
+         "endfacet"},
+        {"a normal with two numbers", "solid n\n" + up + "facet normal 0 1\nouter loop\n", false, {kUp},
+         "normal"},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        writeBytes(dir / "shape.stl", c.text);
+        StlFile file = fileAt(dir / "shape.stl");
+        Mesh mesh;
+        EXPECT_EQ(parseAsciiStl(file, mesh), c.ok) << file.reason;
+        EXPECT_EQ(std::vector<StlFacet>(mesh.facets.begin(), mesh.facets.end()), c.facets);
+        EXPECT_NE(file.reason.find(c.reason), std::string::npos) << file.reason;
+    }
+}
 
 TEST(StlReaderTest, NumberForms) {
     struct Case {

@@ -77,22 +77,24 @@ TEST(UndoHistory, NewActionAfterUndoGoesBehindTheUndoneSnapshots) {
     EXPECT_FLOAT_EQ(stateOf(scene), 4);
 }
 
-TEST(UndoHistory, DeletionSnapshotIsTakenBeforeTheRemoval) {
+// The index always names the snapshot the scene equals, deletions included:
+// undo brings the deleted model back and redo deletes it again.
+TEST(UndoHistory, DeletionSnapshotIsTheSceneAfterTheRemoval) {
     UndoHistory history;
     SceneState scene = sceneWithStates(history, 2);
-    scenetest::addBoxModel(scene, {10, 10, 10}, {50, 0, 0}).selected = 1;
+    scenetest::addBoxModel(scene, {10, 10, 10}, {50, 0, 0});
     commitEdits(scene, history);  // state 2 with a second model
+    scene.models[1].selected = 1;
     ASSERT_TRUE(deleteSelectedModels(scene, history, false));
     EXPECT_EQ(scene.models.size(), 1u);
     EXPECT_EQ(history.size(), 4u);
+    EXPECT_EQ(history.snapshot(history.historyIndex()).models.size(), 1u);
 
-    // Undo returns to the scene before the deletion, with the model ...
     EXPECT_EQ(history.undo(scene), HistoryStep::Moved);
     EXPECT_EQ(scene.models.size(), 2u);
-    // ... and redo brings the snapshot taken just before deleting, still with it.
     EXPECT_EQ(history.redo(scene), HistoryStep::Moved);
-    EXPECT_EQ(scene.models.size(), 2u);
-    EXPECT_EQ(scene.models[1].selected, 1);
+    EXPECT_EQ(scene.models.size(), 1u);
+    EXPECT_FALSE(anyModelSelected(scene));
     EXPECT_EQ(history.redo(scene), HistoryStep::AtEnd);
 }
 

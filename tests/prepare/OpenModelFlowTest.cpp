@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,19 @@ TEST_F(OpenModelFlowTest, ReaderFailuresAreReportedByCodeAndTheNextFileIsRead) {
     stltest::writeBytes(dir / "short.stl",
                         "solid s\nfacet normal 0 0 1\nouter loop\nvertex 1 2\nendloop\nendfacet\nendsolid s\n");
     const std::string corrupt = (dir / "broken.stl").string();
+    // Files that read without error but hold nothing that can stand on the stage.
+    const std::string noFacets = "The file contains no facets, so there is no model to open.";
+    const std::string notFinite =
+        "The model has coordinates that are not numbers or are infinite, so it cannot be opened.";
+    stltest::writeBytes(dir / "empty-solid.stl", "solid empty\nendsolid empty\n");
+    stltest::writeBytes(dir / "zero-count.stl", stltest::binaryStl(0, {}));
+    stltest::writeBytes(dir / "solid-garbage.stl", "solid \x01\x02 this is not a model\n\xff\xfe");
+    stltest::writeBytes(dir / "nan.stl",
+                        "solid n\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex nan 0 0\n"
+                        "vertex 0 1 0\nendloop\nendfacet\nendsolid n\n");
+    const float inf = std::numeric_limits<float>::infinity();
+    stltest::writeBytes(dir / "infinite.stl",
+                        stltest::binaryStl(1, {StlFacet{{0, 0, 1}, {0, 0, 0}, {inf, 0, 0}, {0, 1, 0}}}));
 
     struct Case {
         std::string file;
@@ -143,6 +157,11 @@ TEST_F(OpenModelFlowTest, ReaderFailuresAreReportedByCodeAndTheNextFileIsRead) {
         {(dir / "folder.stl").string(), "Unable to open the file."},        // code 2
         {corrupt, corrupt + " file is corrupted."},                         // code 3
         {(dir / "short.stl").string(), "Cannot open the file."},            // code 5
+        {(dir / "empty-solid.stl").string(), noFacets},
+        {(dir / "zero-count.stl").string(), noFacets},
+        {(dir / "solid-garbage.stl").string(), noFacets},
+        {(dir / "nan.stl").string(), notFinite},
+        {(dir / "infinite.stl").string(), notFinite},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

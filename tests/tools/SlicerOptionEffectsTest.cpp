@@ -172,7 +172,6 @@ std::vector<std::pair<const char*, const char*>> with(std::vector<std::pair<cons
     return a;
 }
 
-const char* kIdentity = "1.00.00.00.01.00.00.00.01.0";
 const char* kQuarterTurn = "0.0-1.00.01.00.00.00.00.01.0";
 
 const std::vector<OptionRow>& rows() {

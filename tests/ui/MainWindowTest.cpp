@@ -4,6 +4,7 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CtolkaView.h"
 #include "app/ui/ScriptedPrompt.h"
+#include "tests/view/ViewTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +12,14 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 
+#include <filesystem>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -52,8 +57,9 @@ protected:
 }  // namespace
 
 TEST_F(MainWindowTest, FrameHasTheStatusPanesAndNoMenu) {
-    EXPECT_EQ(frame->minimumSize(), QSize(840, 630));
-    EXPECT_GE(frame->width(), 840);
+    const QSize available = frame->screen()->availableGeometry().size();
+    EXPECT_EQ(frame->minimumSize(), QSize(840, 630).boundedTo(available));
+    EXPECT_GE(frame->width(), frame->minimumWidth());
     EXPECT_EQ(frame->menuWidget(), nullptr);
     EXPECT_EQ(frame->windowTitle(), "Pexa");
     QStringList panes;
@@ -64,6 +70,25 @@ TEST_F(MainWindowTest, FrameHasTheStatusPanesAndNoMenu) {
     EXPECT_TRUE(panes.contains("SCRL"));
     EXPECT_EQ(frame->centralWidget(), frame->view());
     EXPECT_NE(frame->view()->sceneLayout(), nullptr);
+}
+
+// At 200 % scaling 840 x 630 is more than many screens hold: the minimum
+// never exceeds the screen's free area, and the window still has its view
+// and its status bar at that size.
+TEST_F(MainWindowTest, MinimumSizeFitsTheScreenAndTheLayoutWorksThere) {
+    const QRect available = frame->screen()->availableGeometry();
+    EXPECT_LE(frame->minimumWidth(), available.width());
+    EXPECT_LE(frame->minimumHeight(), available.height());
+    frame->resize(frame->minimumSize());
+    QApplication::processEvents();
+    EXPECT_LE(frame->frameGeometry().width(), available.width());
+    EXPECT_LE(frame->frameGeometry().height(), available.height());
+    const QRect bar = frame->statusBar()->geometry();
+    EXPECT_TRUE(frame->rect().contains(bar)) << "the status bar is inside the window";
+    EXPECT_TRUE(frame->statusBar()->isVisible());
+    const QWidget* stage = frame->view()->stageWidget();
+    EXPECT_GE(stage->height(), stage->minimumHeight());
+    EXPECT_LE(stage->geometry().bottom(), frame->view()->height());
 }
 
 // The status text goes to the frame; the view's message of the same number
@@ -127,6 +152,37 @@ TEST_F(MainWindowTest, WorkerMessageIsHandledOnTheUiThread) {
     EXPECT_FALSE(view->preheatShown());
 }
 
+// A file a second start handed over opens as if chosen with Open, but never
+// inside another open: it waits and opens once that one is done.
+TEST_F(MainWindowTest, HandedFileWaitsForTheOpenInProgress) {
+    const std::filesystem::path work = std::filesystem::temp_directory_path() / ("pexa-handed-" + std::to_string(::getpid()));
+    ::setenv("PEXA_WORK_DIR", work.c_str(), 1);
+    CtolkaView* view = frame->view();
+    const auto waitForModels = [&](std::size_t count, qint64 ms = 10000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (view->scene().models.size() < count && clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 50);
+        return view->scene().models.size();
+    };
+    const std::string model = PEXA_SOURCE_DIR "/res/test.stl";
+    const std::string notice = "If you open multiple models, default value is the status of the last model which has been opend.";
+
+    uiFlags.openInProgress = 1;
+    view->openHandedFile(model);
+    EXPECT_EQ(waitForModels(1, 1000), 0u) << "opened inside the other open";
+    uiFlags.openInProgress = 0;
+    EXPECT_EQ(waitForModels(1), 1u);
+
+    // With a model on the stage the Open command's notice comes first.
+    prompt.asked.clear();
+    view->openHandedFile(model);
+    EXPECT_EQ(waitForModels(2), 2u);
+    ASSERT_FALSE(prompt.messages().empty());
+    EXPECT_EQ(prompt.messages().front(), notice);
+    ::unsetenv("PEXA_WORK_DIR");
+    std::filesystem::remove_all(work);
+}
+
 TEST_F(MainWindowTest, ViewMessagesSettleFlagsAndClock) {
     CtolkaView* view = frame->view();
     uiFlags.confirmDialogOpen = 1;
@@ -156,6 +212,101 @@ TEST_F(MainWindowTest, ViewMessagesSettleFlagsAndClock) {
     EXPECT_EQ(frame->statusText(), "Ready to print.");
     view->sendMessage(UM_PRINTER_BUSY);
     EXPECT_EQ(session->printerIdle, 0);
+}
+
+namespace {
+
+// The view inside the real window, with two 50 mm cubes opened one after
+// the other (two undo steps), driven by mouse and key events.
+class ViewCommandsTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        frame->resize(900, 700);
+        SceneState& scene = frame->view()->scene();
+        viewtest::loadPictureMeshes(scene, PEXA_SOURCE_DIR);
+        ScriptedPrompt quiet;
+        scenetest::addBoxModel(scene, {50, 50, 50});
+        placeNewModels(scene, quiet);
+        history().pushUndoSnapshot(scene);
+        scenetest::addBoxModel(scene, {50, 50, 50});
+        placeNewModels(scene, quiet);
+        checkPrintableArea(scene);
+        history().pushUndoSnapshot(scene);
+        stage()->setFocus();
+        viewtest::showAndWait(*stage(), stage()->width(), stage()->height());
+    }
+    StageWidget* stage() { return frame->view()->stageWidget(); }
+    SceneState& scene() { return frame->view()->scene(); }
+    UndoHistory& history() { return frame->view()->history(); }
+    QPoint at(Vec3f p) { return viewtest::project(*stage(), scene(), p); }
+    // The window's shortcuts answer only while it is the active window;
+    // other test programs on the same display may take the focus meanwhile.
+    void key(int keyCode, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        frame->activateWindow();
+        QApplication::setActiveWindow(frame.get());
+        QTest::keyClick(stage(), static_cast<Qt::Key>(keyCode), modifiers);
+    }
+};
+
+}  // namespace
+
+// Undo or Delete while a model is being dragged ends the drag: the next
+// moves neither orbit the camera nor move anything, and the release adds
+// no undo step.
+TEST_F(ViewCommandsTest, UndoOrDeleteDuringADragEndsIt) {
+    struct Case {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::size_t modelsAfter;
+    };
+    const Case cases[] = {
+        {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, 1},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, 1},
+    };
+    const SceneState start = scene();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene() = start;
+        const QPoint from = at({44.5f, 44.5f, 50});  // the first cube's top
+        viewtest::press(*stage(), from);
+        ASSERT_EQ(scene().models[0].selected, 1);
+        viewtest::moveTo(*stage(), from + QPoint(-20, 5));
+        key(c.key, c.modifiers);
+        ASSERT_EQ(scene().models.size(), c.modelsAfter) << "the command ran";
+        const std::size_t steps = history().size();
+        const std::size_t index = history().historyIndex();
+        viewtest::moveTo(*stage(), from + QPoint(-60, 15));
+        viewtest::moveTo(*stage(), from + QPoint(-90, 25));
+        viewtest::release(*stage(), from + QPoint(-90, 25));
+        EXPECT_FLOAT_EQ(scene().orbitAzimuth, start.orbitAzimuth) << "no spin";
+        EXPECT_FLOAT_EQ(scene().orbitPolar, start.orbitPolar);
+        EXPECT_EQ(history().size(), steps);
+        EXPECT_EQ(history().historyIndex(), index);
+        EXPECT_EQ(scene().EditMode, EDIT_NONE);
+        // The view takes new drags as usual afterwards.
+        EXPECT_FALSE(stage()->leftDown());
+    }
+}
+
+// Delete, undo, redo: the redo deletes the model again.
+TEST_F(ViewCommandsTest, RedoRepeatsADelete) {
+    viewtest::click(*stage(), at({44.5f, 44.5f, 50}));
+    ASSERT_EQ(scene().models[0].selected, 1);
+    const std::uint32_t kept = scene().models[1].modelId;
+    key(Qt::Key_Delete);
+    ASSERT_EQ(scene().models.size(), 1u);
+    EXPECT_EQ(frame->statusText(), "Deleted.");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(scene().models.size(), 2u) << "undo brings the model back";
+    key(Qt::Key_Y, Qt::ControlModifier);
+    ASSERT_EQ(scene().models.size(), 1u) << "redo deletes it again";
+    EXPECT_EQ(scene().models[0].modelId, kept);
+    EXPECT_EQ(scene().models[0].selected, 0);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(scene().models.size(), 1u) << "two undos: the first cube alone, as opened";
 }
 
 #ifdef PEXA_HAVE_TRANSLATIONS

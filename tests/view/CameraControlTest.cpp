@@ -75,8 +75,29 @@ TEST(CameraControlTest, ButtonBandsAndEyeHeights) {
     EXPECT_FALSE(camera::eyeAboveStage(0.9f)) << "heights are truncated to whole millimetres";
     EXPECT_TRUE(camera::eyeAboveStage(1.0f));
     EXPECT_FALSE(camera::eyeAboveStage(-5));
-    EXPECT_FALSE(camera::stageVisibleFrom(69.9f));
-    EXPECT_TRUE(camera::stageVisibleFrom(70));
+    EXPECT_FALSE(camera::stageVisibleFrom(0)) << "the stage is hidden only from below its top";
+    EXPECT_TRUE(camera::stageVisibleFrom(0.5f));
+}
+
+// The pan offset moves the camera in its own frame: back along the view
+// (z) and up or down across it (y), which changes its height.
+TEST(CameraControlTest, CameraHeightFollowsThePanOffset) {
+    struct Case {
+        std::array<float, 3> pan;
+        float want;
+    };
+    const float r = std::sqrt(0.5f);  // the view looks down at 45 degrees
+    const Case cases[] = {
+        {{0, 0, 0}, 100},
+        {{0, 0, -20.5f}, 100 + 20.5f * r},
+        {{0, -0.5f, 0}, 100 + 0.5f * r},
+        {{30, 0, 0}, 100},  // sideways: same height
+        {{0, 0, 200}, 100 - 200 * r},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NEAR(camera::cameraHeight({0, -100, 100}, {0, 0, 0}, {0, 0, 1}, c.pan), c.want, 1e-3)
+            << c.pan[0] << " " << c.pan[1] << " " << c.pan[2];
+    }
 }
 
 }  // namespace

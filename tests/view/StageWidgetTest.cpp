@@ -10,6 +10,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 
 namespace {
 
@@ -23,6 +25,24 @@ Vec3f minCorner(const Mesh& m) {
     Vec3f lo{}, hi{};
     meshBounds(m, lo, hi);
     return lo;
+}
+
+int colourDistance(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+Vec3f operator+(Vec3f a, Vec3f b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+
+// How far a model's placed mesh moved from an earlier lowest corner.
+Vec3f movedBy(Vec3f before, const ModelEntry& m) {
+    const Vec3f after = minCorner(m.placedMesh);
+    return {after.x - before.x, after.y - before.y, after.z - before.z};
+}
+
+// Two widget points agree to within rounding (one device pixel at any scale).
+void expectNear(QPoint got, QPoint want, const char* what) {
+    EXPECT_LE((got - want).manhattanLength(), 3)
+        << what << ": (" << got.x() << ", " << got.y() << ") instead of (" << want.x() << ", " << want.y() << ")";
 }
 
 bool sameColour(const std::array<float, 4>& c, const std::array<float, 3>& want) {
@@ -43,8 +63,10 @@ protected:
     QPoint at(Vec3f p) {
         const QPoint point = project(widget, scene, p);
         EXPECT_TRUE(camera::insideButtonArea(point.y(), widget.height())) << point.y();
+        EXPECT_TRUE(point.x() >= 0 && point.x() < widget.width()) << point.x();
         return point;
     }
+    QColor shown(const QImage& frame, Vec3f p) { return shownAt(widget, scene, frame, p); }
     ModelEntry& first() { return scene.models[0]; }
     ModelEntry& second() { return scene.models[1]; }
 
@@ -74,8 +96,8 @@ TEST_F(StageWidgetTest, ClickSelectsTheModelUnderTheCursorOnly) {
 
     // The frame shows it orange, its neighbour in its own grey.
     const QImage frame = widget.grabFramebuffer();
-    const QColor picked = frame.pixelColor(at(kFirstTop));
-    const QColor other = frame.pixelColor(at(kSecondTop));
+    const QColor picked = shown(frame, kFirstTop);
+    const QColor other = shown(frame, kSecondTop);
     EXPECT_GT(picked.red(), picked.green() + 40) << picked.name().toStdString();
     EXPECT_GT(picked.green(), picked.blue() + 20) << picked.name().toStdString();
     EXPECT_LT(std::abs(other.red() - other.blue()), 40) << other.name().toStdString();
@@ -92,29 +114,26 @@ TEST_F(StageWidgetTest, ClickingASecondModelAddsItAndEmptySpaceDeselectsBoth) {
     EXPECT_EQ(second().selected, 0);
     EXPECT_FALSE(widget.modelSelected());
     EXPECT_FLOAT_EQ(first().displayColour[0], kNewModelGrey);
-    const QColor shown = widget.grabFramebuffer().pixelColor(at(kFirstTop));
-    EXPECT_LT(std::abs(shown.red() - shown.blue()), 40) << "drawn grey again";
+    const QColor grey = shown(widget.grabFramebuffer(), kFirstTop);
+    EXPECT_LT(std::abs(grey.red() - grey.blue()), 40) << "drawn grey again";
 }
 
-TEST_F(StageWidgetTest, DragMovesByTheUnprojectedDistanceAsOneUndoStep) {
+TEST_F(StageWidgetTest, DragKeepsTheGrabbedPointUnderTheCursorAsOneUndoStep) {
     const QPoint from = at(kFirstTop);
     const QPoint to = from + QPoint(-60, 40);
-    const auto worldFrom = widget.unprojectCursor(from.x(), from.y());
-    const auto worldTo = widget.unprojectCursor(to.x(), to.y());
     const Vec3f firstBefore = minCorner(first().placedMesh);
     const Vec3f secondBefore = minCorner(second().placedMesh);
 
     drag(widget, from, to);
 
-    const Vec3f after = minCorner(first().placedMesh);
-    EXPECT_NEAR(after.x - firstBefore.x, worldTo[0] - worldFrom[0], 0.05);
-    EXPECT_NEAR(after.y - firstBefore.y, worldTo[1] - worldFrom[1], 0.05);
-    EXPECT_NEAR(after.z, firstBefore.z, 1e-4);
-    EXPECT_GT(std::abs(after.x - firstBefore.x), 5) << "the drag really moved it";
+    const Vec3f moved = movedBy(firstBefore, first());
+    EXPECT_NEAR(moved.z, 0, 1e-4);
+    EXPECT_GT(std::abs(moved.x), 5) << "the drag really moved it";
+    expectNear(at(kFirstTop + moved), to, "the top's centre follows the cursor");
     EXPECT_EQ(minCorner(second().placedMesh).x, secondBefore.x);
     EXPECT_EQ(history.size(), 1u);
     EXPECT_EQ(scene.EditMode, EDIT_NONE);
-    EXPECT_EQ(minCorner(first().workMesh).x, after.x) << "the move is committed";
+    EXPECT_EQ(minCorner(first().workMesh).x, minCorner(first().placedMesh).x) << "the move is committed";
     EXPECT_FLOAT_EQ(first().workMesh.colour[0], kNewModelGrey);
 
     // A click without movement adds no undo step.
@@ -122,13 +141,92 @@ TEST_F(StageWidgetTest, DragMovesByTheUnprojectedDistanceAsOneUndoStep) {
     EXPECT_EQ(history.size(), 1u);
 }
 
-TEST_F(StageWidgetTest, DraggingOverTheEdgeTurnsTheModelRed) {
-    // The drag follows the stage under the cursor: aim 30 mm to the right of
-    // the stage point seen behind the cube's top.
+// Where the cursor shows no point of the plane the model moves in (outside
+// the view, or high up where nothing is drawn), the model stays at the last
+// point it had, and that is what the release commits.
+TEST_F(StageWidgetTest, DragLeavingTheViewKeepsTheLastPointInside) {
+    struct Case {
+        const char* name;
+        QPoint lastInside;  // offset from the press
+        QPoint outside;     // absolute, in widget pixels
+    };
     const QPoint from = at(kFirstTop);
-    const auto under = widget.unprojectCursor(from.x(), from.y());
-    const QPoint to = at({static_cast<float>(under[0]) + 30, static_cast<float>(under[1]),
-                          static_cast<float>(under[2])});
+    const Case cases[] = {
+        {"past the left edge", {-60, 10}, {-40, from.y() + 10}},
+        {"past the bottom edge", {20, 60}, {from.x() + 20, widget.height() + 30}},
+        {"high up, where nothing is drawn", {10, -40}, {from.x() + 10, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vec3f before = minCorner(first().placedMesh);
+        const QPoint start = at({before.x + 25, before.y + 25, 50});
+        press(widget, start);
+        moveTo(widget, start + c.lastInside / 2);
+        moveTo(widget, start + c.lastInside);
+        moveTo(widget, c.outside);
+        release(widget, c.outside);
+        const Vec3f moved = movedBy(before, first());
+        EXPECT_LT(std::abs(moved.x) + std::abs(moved.y), 150) << "not thrown off the stage";
+        expectNear(at({before.x + 25 + moved.x, before.y + 25 + moved.y, 50}), start + c.lastInside,
+                   "stopped at the last point in the view");
+    }
+    EXPECT_EQ(history.size(), std::size(cases)) << "one undo step per drag";
+}
+
+// A right click in the middle of a left drag neither commits the move early
+// nor doubles it: one drag, one move, one undo step.
+TEST_F(StageWidgetTest, RightClickDuringADragKeepsOneMoveAndOneUndoStep) {
+    const QPoint from = at(kFirstTop);
+    const Vec3f before = minCorner(first().placedMesh);
+    press(widget, from);
+    moveTo(widget, from + QPoint(-30, 0));
+    moveTo(widget, from + QPoint(-60, 0));
+    press(widget, from + QPoint(-60, 0), Qt::RightButton);
+    release(widget, from + QPoint(-60, 0), Qt::RightButton);
+    moveTo(widget, from + QPoint(-70, 20), Qt::LeftButton);
+    const QPoint to = from + QPoint(-80, 30);
+    moveTo(widget, to);
+    release(widget, to);
+    expectNear(at(kFirstTop + movedBy(before, first())), to, "moved once, to the cursor");
+    EXPECT_EQ(history.size(), 1u);
+    EXPECT_EQ(scene.EditMode, EDIT_NONE);
+}
+
+// The point a drag starts from is found on the models and the stage only:
+// the axis arrow that runs up through a model at the origin is no target.
+TEST_F(StageWidgetTest, ATinyDragMovesTheModelATinyBitAlsoOnTheZAxis) {
+    struct Case {
+        const char* name;
+        Vec3f cubeAt;  // lowest corner of a 30 mm cube
+    };
+    const Case cases[] = {
+        {"cube round the Z axis", {-15, -15, 0}},
+        {"cube away from the axes", {-50, -50, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.models.clear();
+        history.clear();
+        scenetest::addBoxModel(scene, {30, 30, 30}, c.cubeAt);
+        const QPoint on = at({c.cubeAt.x + 15, c.cubeAt.y + 15, 30});
+        click(widget, on);
+        ASSERT_EQ(scene.models[0].selected, 1);
+        const Vec3f before = minCorner(scene.models[0].placedMesh);
+        press(widget, on);
+        moveTo(widget, on + QPoint(1, 0));
+        moveTo(widget, on + QPoint(2, 1));
+        release(widget, on + QPoint(2, 1));
+        const Vec3f moved = movedBy(before, scene.models[0]);
+        EXPECT_LT(std::abs(moved.x) + std::abs(moved.y), 5.0f) << moved.x << ", " << moved.y;
+        expectNear(at({c.cubeAt.x + 15 + moved.x, c.cubeAt.y + 15 + moved.y, 30}), on + QPoint(2, 1),
+                   "the grabbed point follows the cursor");
+    }
+}
+
+TEST_F(StageWidgetTest, DraggingOverTheEdgeTurnsTheModelRed) {
+    // The grabbed point follows the cursor: aim 30 mm to the right of it.
+    const QPoint from = at(kFirstTop);
+    const QPoint to = at(kFirstTop + Vec3f{30, 0, 0});
     press(widget, from);
     moveTo(widget, (from + to) / 2);
     moveTo(widget, to);
@@ -138,8 +236,81 @@ TEST_F(StageWidgetTest, DraggingOverTheEdgeTurnsTheModelRed) {
     EXPECT_GT(minCorner(first().placedMesh).x, 19.5f + 10);
     EXPECT_EQ(history.size(), 1u);
     EXPECT_NEAR(minCorner(first().placedMesh).x, 49.5f, 1.0f);
-    const QColor shown = widget.grabFramebuffer().pixelColor(at({74.5f, 44.5f, 50}));
-    EXPECT_GT(shown.red(), shown.green() + 60) << shown.name().toStdString();
+    const QColor red = shown(widget.grabFramebuffer(), {74.5f, 44.5f, 50});
+    EXPECT_GT(red.red(), red.green() + 60) << red.name().toStdString();
+}
+
+// The grid lies in the plane of the stage's top face and must win the depth
+// test along its whole length, seen from straight above or from low down;
+// from above the plate keeps its grey.
+TEST_F(StageWidgetTest, GridLinesAreWholeFromAboveAndFromALowAngle) {
+    struct Case {
+        const char* name;
+        float eyeHeight;
+    };
+    const Case cases[] = {
+        {"from above", 0.98f * scene.orbitDistance},
+        {"from a low angle", 90},
+        {"from a lower angle", 55},
+    };
+    scene.models.clear();
+    const auto brightness = [](QColor c) { return (c.red() + c.green() + c.blue()) / 3; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.orbitPolar = std::acos(-c.eyeHeight / scene.orbitDistance);
+        scene.eye = camera::eyeFromOrbit(scene.orbitAzimuth, scene.orbitPolar, scene.orbitDistance);
+        const QImage frame = widget.grabFramebuffer();
+        const int plate = brightness(shown(frame, {-35, -35, 0}));
+        EXPECT_LT(plate, 235) << "the plate is not washed out";
+        // Grid pixels are clearly darker than the plate around them.
+        const int line = plate * 85 / 100;
+        // Along two lines clear of the axes, every sample has a line pixel
+        // across the line from it (not along it, which would bridge gaps).
+        int missing = 0, samples = 0;
+        for (const auto& [from, to] : {std::pair{Vec3f{-50, -60, 0}, Vec3f{-50, 60, 0}},
+                                       std::pair{Vec3f{-60, 50, 0}, Vec3f{60, 50, 0}}}) {
+            const QPointF a = projectDevice(widget, scene, from), b = projectDevice(widget, scene, to);
+            const QPointF along = (b - a) / std::hypot(b.x() - a.x(), b.y() - a.y());
+            const QPointF across(-along.y(), along.x());
+            for (float t = 0; t <= 1; t += 0.004f) {
+                const Vec3f w{from.x + t * (to.x - from.x), from.y + t * (to.y - from.y), 0};
+                if (std::abs(w.x) < 8 || std::abs(w.y) < 8) continue;  // the axis arrows
+                const QPointF p = projectDevice(widget, scene, w);
+                int darkest = 255;
+                for (double k = -1.5; k <= 1.5; k += 0.5) {
+                    const QPointF q = p + k * across;
+                    darkest = std::min(darkest, brightness(frame.pixelColor(static_cast<int>(q.x()),
+                                                                            static_cast<int>(q.y()))));
+                }
+                ++samples;
+                if (darkest > line) ++missing;
+            }
+        }
+        EXPECT_EQ(missing, 0) << "of " << samples << " samples along the lines";
+    }
+}
+
+// Each mesh drawn has one buffer, uploaded when its facets change and freed
+// once no frame draws it: frames and drags neither pile buffers up nor
+// leave them behind.
+TEST_F(StageWidgetTest, MeshBuffersFollowTheMeshesDrawn) {
+    const MeshBuffers& buffers = widget.renderer().buffers();
+    widget.grabFramebuffer();
+    const std::size_t drawn = 4 + scene.models.size();  // stage, three arrows, the cubes
+    EXPECT_EQ(buffers.bufferCount(), drawn);
+    widget.grabFramebuffer();
+    EXPECT_EQ(buffers.bufferCount(), drawn);
+
+    // A buffer used since the last frame (by a pick, say) lives one frame more.
+    drag(widget, at(kFirstTop), at(kFirstTop) + QPoint(-30, 10));
+    widget.grabFramebuffer();
+    widget.grabFramebuffer();
+    EXPECT_EQ(buffers.bufferCount(), drawn) << "the moved cube's old buffer is gone";
+
+    scene.models.pop_back();
+    widget.grabFramebuffer();
+    widget.grabFramebuffer();
+    EXPECT_EQ(buffers.bufferCount(), drawn - 1);
 }
 
 TEST_F(StageWidgetTest, ClicksInTheTopAndBottomBandsDoNothing) {
@@ -193,36 +364,61 @@ TEST_F(StageWidgetTest, FromBelowTheStageIsHiddenButModelsStayVisible) {
     const QColor background = QColor::fromRgbF(scene.backgroundColour[0], scene.backgroundColour[1],
                                                scene.backgroundColour[2]);
     const Vec3f cellCentre{-35, -35, 0};  // between grid lines
-    auto differs = [](QColor a, QColor b) {
-        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
-    };
-    EXPECT_GT(differs(widget.grabFramebuffer().pixelColor(at(cellCentre)), background), 30)
+    const auto differs = colourDistance;
+    EXPECT_GT(differs(shown(widget.grabFramebuffer(), cellCentre), background), 30)
         << "the stage is drawn from above";
 
     scene.orbitPolar = 1.0f;
     scene.eye = camera::eyeFromOrbit(scene.orbitAzimuth, scene.orbitPolar, scene.orbitDistance);
     const QImage frame = widget.grabFramebuffer();
-    EXPECT_LT(differs(frame.pixelColor(at(cellCentre)), background), 6) << "no stage from below";
-    const QColor model = frame.pixelColor(at({44.5f, 44.5f, 0}));
+    EXPECT_LT(differs(shown(frame, cellCentre), background), 6) << "no stage from below";
+    const QColor model = shown(frame, {44.5f, 44.5f, 0});
     EXPECT_GT(differs(model, background), 30) << "the cube's underside is still drawn";
 }
 
-TEST_F(StageWidgetTest, EyeJustAboveTheStageMovesNothingAndDoesNotOrbit) {
-    click(widget, at(kFirstTop));
-    // 40 mm high: picks still work, but the stage is not drawn to drag on.
-    scene.orbitPolar = std::acos(-40.0f / scene.orbitDistance);
-    scene.eye = camera::eyeFromOrbit(scene.orbitAzimuth, scene.orbitPolar, scene.orbitDistance);
-    ASSERT_NEAR(scene.eye.z, 40, 0.1);
-    const QPoint p = at({44.5f, 44.5f, 25});
-    press(widget, p);
-    ASSERT_EQ(first().selected, 1);
-    const Vec3f before = minCorner(first().placedMesh);
-    const float azimuth = scene.orbitAzimuth, polar = scene.orbitPolar;
-    moveTo(widget, p + QPoint(30, 10));
-    EXPECT_EQ(minCorner(first().placedMesh).x, before.x);
-    EXPECT_EQ(scene.orbitAzimuth, azimuth);
-    EXPECT_EQ(scene.orbitPolar, polar);
-    release(widget, p + QPoint(30, 10));
+// Only a camera under the stage hides it and stops drags: zooming in from
+// the start view, or looking from just above the stage, keeps both.
+TEST_F(StageWidgetTest, CloseAndLowViewsFromAboveKeepTheStageAndDrags) {
+    struct Case {
+        const char* name;
+        std::function<void()> placeCamera;
+    };
+    const float startDistance = scene.orbitDistance;
+    const Case cases[] = {
+        {"eight wheel notches in from the start",
+         [&] {
+             for (int i = 0; i < 8; ++i) wheel(widget, QPoint(400, 300), 120);
+             ASSERT_FLOAT_EQ(scene.orbitDistance, startDistance - 160);
+         }},
+        {"eye 40 mm above the stage",
+         [&] {
+             scene.orbitPolar = std::acos(-40.0f / scene.orbitDistance);
+             scene.eye = camera::eyeFromOrbit(scene.orbitAzimuth, scene.orbitPolar, scene.orbitDistance);
+         }},
+    };
+    const QColor background = QColor::fromRgbF(scene.backgroundColour[0], scene.backgroundColour[1],
+                                               scene.backgroundColour[2]);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.orbitDistance = startDistance;
+        scene.orbitPolar = SceneState{}.orbitPolar;
+        scene.eye = SceneState{}.eye;
+        c.placeCamera();
+        const QColor plate = shown(widget.grabFramebuffer(), {-35, -35, 0});
+        EXPECT_GT(colourDistance(plate, background), 30) << "the stage plate is drawn";
+
+        const Vec3f grab{24.5f, 69.5f, 40};  // the first cube's back face, towards the eye
+        const QPoint on = at(grab);
+        click(widget, on);
+        ASSERT_EQ(first().selected, 1);
+        const Vec3f before = minCorner(first().placedMesh);
+        const std::size_t steps = history.size();
+        drag(widget, on, on + QPoint(-25, 5));
+        const Vec3f moved = movedBy(before, first());
+        EXPECT_GT(std::abs(moved.x) + std::abs(moved.y), 2) << "the drag moves the model";
+        EXPECT_EQ(history.size(), steps + 1);
+        click(widget, at(kEmptyStage));
+    }
 }
 
 TEST_F(StageWidgetTest, WheelZoomsWithinItsLimits) {

@@ -2,10 +2,13 @@
 //   view-empty-stage.png   the empty stage from the start camera
 //   view-two-cubes.png     two 50 mm cubes just opened, the first selected
 //   view-dragged-red.png   the first cube dragged over the stage edge
+//   view-grid-above.png    the empty stage and its grid seen from straight above
+//   view-grid-low.png      the same seen from 60 mm above the stage
 //   view-inch-grid.png     the stage with the inch grid
 // Usage: view_screenshots OUTPUT_FOLDER
 #include "tests/view/ViewTestSupport.h"
 
+#include "app/geometry/CameraControl.h"
 #include "app/prepare/OpenModelFlow.h"
 #include "app/prepare/Profile.h"
 
@@ -14,6 +17,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -79,13 +83,22 @@ int main(int argc, char** argv) {
     viewtest::click(widget, firstTop);
     ok = save(widget, out / "view-two-cubes.png") && ok;
 
-    const auto under = widget.unprojectCursor(firstTop.x(), firstTop.y());
-    const QPoint past = viewtest::project(
-        widget, scene, {static_cast<float>(under[0]) + 30, static_cast<float>(under[1]), static_cast<float>(under[2])});
+    // The grabbed point follows the cursor: 30 mm to the right, over the edge.
+    const QPoint past = viewtest::project(widget, scene, {44.5f + 30, 44.5f, 50});
     viewtest::drag(widget, firstTop, past);
     ok = save(widget, out / "view-dragged-red.png") && ok;
 
     scene.models.clear();
+    const SceneState start;
+    for (const auto& [file, height] : {std::pair{"view-grid-above.png", 0.99f * start.orbitDistance},
+                                       std::pair{"view-grid-low.png", 60.0f}}) {
+        scene.orbitPolar = std::acos(-height / scene.orbitDistance);
+        scene.eye = camera::eyeFromOrbit(scene.orbitAzimuth, scene.orbitPolar, scene.orbitDistance);
+        widget.update();
+        ok = save(widget, out / file) && ok;
+    }
+    scene.orbitPolar = start.orbitPolar;
+    scene.eye = start.eye;
     widget.setInchGrid(true);
     ok = save(widget, out / "view-inch-grid.png") && ok;
 

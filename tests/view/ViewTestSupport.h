@@ -11,6 +11,7 @@
 #include "tests/geometry/SceneTestSupport.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -41,8 +42,8 @@ inline void addTwoCubes(SceneState& scene) {
     checkPrintableArea(scene);
 }
 
-// Widget point (logical pixels, y down) where a world point is seen.
-inline QPoint project(StageWidget& w, const SceneState& scene, Vec3f p) {
+// Framebuffer point (device pixels, y down) where a world point is seen.
+inline QPointF projectDevice(StageWidget& w, const SceneState& scene, Vec3f p) {
     w.makeCurrent();
     GLdouble modelview[16], projection[16];
     GLint viewport[4];
@@ -62,9 +63,21 @@ inline QPoint project(StageWidget& w, const SceneState& scene, Vec3f p) {
     GLdouble x = 0, y = 0, z = 0;
     gluProject(p.x, p.y, p.z, modelview, projection, viewport, &x, &y, &z);
     w.doneCurrent();
+    return QPointF(x, viewport[3] - y);
+}
+
+// Widget point (logical pixels, y down) where a world point is seen.
+inline QPoint project(StageWidget& w, const SceneState& scene, Vec3f p) {
+    const QPointF device = projectDevice(w, scene, p);
     const double dpr = w.devicePixelRatioF();
-    return QPoint(static_cast<int>(std::lround(x / dpr)),
-                  static_cast<int>(std::lround((viewport[3] - y) / dpr)));
+    return QPoint(static_cast<int>(std::lround(device.x() / dpr)),
+                  static_cast<int>(std::lround(device.y() / dpr)));
+}
+
+// The colour a frame shows at a world point.
+inline QColor shownAt(StageWidget& w, const SceneState& scene, const QImage& frame, Vec3f p) {
+    const QPointF device = projectDevice(w, scene, p);
+    return frame.pixelColor(static_cast<int>(device.x()), static_cast<int>(device.y()));
 }
 
 inline void mouse(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButton button,

@@ -83,6 +83,11 @@ std::vector<std::string> engineArguments(const EnginePlan& plan, const std::stri
 
 BridgeEnvironment bridgeEnvironment() {
     BridgeEnvironment env{PEXA_CURA_ENGINE_DEFAULT, PEXA_CURA_DEFINITIONS_DEFAULT};
+    // An installed bridge has its definitions beside it; the build's folder
+    // would not exist on the machine it was installed on.
+    std::error_code ec;
+    const fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path() / "cura-definitions";
+    if (!ec && fs::exists(beside / "fdmprinter.def.json", ec)) env.definitionsDir = beside.string();
     if (const char* e = std::getenv("PEXA_CURA_ENGINE"); e && *e) env.enginePath = e;
     if (const char* d = std::getenv("PEXA_CURA_DEFINITIONS"); d && *d) env.definitionsDir = d;
     return env;

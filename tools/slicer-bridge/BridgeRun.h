@@ -11,7 +11,9 @@ struct BridgeEnvironment {
     std::string definitionsDir;  // folder holding fdmprinter.def.json
 };
 
-// PEXA_CURA_ENGINE and PEXA_CURA_DEFINITIONS when set, else the build's defaults.
+// PEXA_CURA_ENGINE and PEXA_CURA_DEFINITIONS when set; else the definitions
+// in a folder "cura-definitions" beside the bridge, where the package puts
+// them; else the build's defaults.
 BridgeEnvironment bridgeEnvironment();
 
 struct EnginePlan;
