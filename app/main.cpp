@@ -146,7 +146,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     SingleInstance instance;
-    const SingleInstance::Result claim = instance.acquire(work.path / "Pexa.lock");
+    // The lock belongs to the user, so two starts with different working
+    // folders still find each other; the hand-over socket lives beside it.
+    std::string lockError;
+    const std::filesystem::path lockFile = userLockFile(lockError);
+    if (lockFile.empty()) {
+        prompt.ask(lockError, PromptButtons::Ok, PromptIcon::Error, uiText(PEXA_TEXT("Notice")));
+        return 1;
+    }
+    const SingleInstance::Result claim = instance.acquire(lockFile);
     if (claim == SingleInstance::Result::AlreadyRunning && !options.startupFile.empty())
         return handOverStartupFile(instance, options.startupFile, prompt);
     if (!startsAfterClaim(instance, claim, prompt)) return 1;
@@ -202,15 +210,25 @@ int main(int argc, char** argv) {
         QCoreApplication::exit(kExitCodeNormal);
     });
 
-    if (!options.startupFile.empty()) {
-        app.startupFile = options.startupFile;
-        frame.view()->sendMessage(UM_OPEN_STARTUP_FILE);
-    }
-
     QTimer poll;
     poll.setInterval(1000);
     QObject::connect(&poll, &QTimer::timeout, [] { PrinterPoll(); });
     poll.start();
+
+    // A profile that cannot be used as it is: said once, from inside the
+    // event loop like the start-up file below.
+    if (const std::string problem = profileProblem(); !problem.empty()) {
+        QTimer::singleShot(0, &frame, [&prompt, problem] {
+            prompt.ask(problem, PromptButtons::Ok, PromptIcon::Warning, uiText(PEXA_TEXT("Notice")));
+        });
+    }
+
+    // Opened from inside the event loop: a message about the file waits for
+    // the user while the poll and the timers go on.
+    if (!options.startupFile.empty()) {
+        app.startupFile = options.startupFile;
+        QTimer::singleShot(0, &frame, [&frame] { frame.view()->sendMessage(UM_OPEN_STARTUP_FILE); });
+    }
 
     if (!options.screenshotFile.empty()) {
         QTimer::singleShot(options.screenshotDelayMs, &frame, [&] {

@@ -17,6 +17,7 @@ public:
     void setLoadingText(const std::string&) override {}
     void closeLoading() override {}
     void pause(std::chrono::milliseconds) override {}
+    void offerCancel(std::function<void()>) override {}
 };
 }  // namespace
 

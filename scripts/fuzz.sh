@@ -20,8 +20,8 @@ sources() {
     stl) echo app/geometry/StlFile.cpp app/geometry/StlIo.cpp app/geometry/StlReader.cpp \
               app/geometry/StlWriter.cpp ;;
     reply) echo driver/src/ReplyClassifier.cpp driver/src/DriverState.cpp ;;
-    profile) echo app/prepare/Profile.cpp app/prepare/IniFile.cpp app/prepare/WorkFolder.cpp ;;
-    jobfile) echo app/prepare/JobFile.cpp app/prepare/WorkFolder.cpp ;;
+    profile) echo app/prepare/Profile.cpp app/prepare/IniFile.cpp app/prepare/WorkFolder.cpp app/ui/UiText.cpp ;;
+    jobfile) echo app/prepare/JobFile.cpp app/prepare/WorkFolder.cpp app/ui/UiText.cpp ;;
     meshfile) echo tools/slicer-bridge/VertexFile.cpp ;;
     *) return 1 ;;
   esac

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 pexaLoadingDialog::pexaLoadingDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       label_(new QLabel(this)),
-      bar_(new QProgressBar(this)) {
+      bar_(new QProgressBar(this)),
+      cancel_(new QPushButton(QCoreApplication::translate("Pexa", "Cancel"), this)) {
     setWindowTitle(QCoreApplication::translate("Pexa", "Notice"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label_);
@@ -17,8 +19,21 @@ pexaLoadingDialog::pexaLoadingDialog(QWidget* parent)
     bar_->setRange(0, 100);
     bar_->setValue(0);
     bar_->setMinimumWidth(320);
+    cancel_->setAccessibleName(QCoreApplication::translate("Pexa", "Cancel"));
+    cancel_->hide();
+    layout->addWidget(cancel_, 0, Qt::AlignRight);
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        if (cancelAction_) cancelAction_();
+    });
     setModal(false);
 }
+
+void pexaLoadingDialog::setCancelAction(std::function<void()> action) {
+    cancelAction_ = std::move(action);
+    cancel_->setVisible(static_cast<bool>(cancelAction_));
+}
+
+bool pexaLoadingDialog::cancelOffered() const { return !cancel_->isHidden(); }
 
 void pexaLoadingDialog::start(const QString& text) {
     setText(text);

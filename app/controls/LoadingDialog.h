@@ -9,8 +9,11 @@
 #include <QDialog>
 #include <QElapsedTimer>
 
+#include <functional>
+
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 class pexaLoadingDialog : public QDialog, public ProgressSink {
     Q_OBJECT
@@ -28,10 +31,17 @@ public:
     int position() const;
     QString text() const;
 
+    // Offers a Cancel button that runs action (a long job that can be
+    // stopped, such as slicing); an empty action takes the button away.
+    void setCancelAction(std::function<void()> action);
+    bool cancelOffered() const;
+
 private:
     static constexpr int kFlushIntervalMs = 40;
 
     QLabel* label_;
     QProgressBar* bar_;
+    QPushButton* cancel_;
+    std::function<void()> cancelAction_;
     QElapsedTimer sinceFlush_;
 };

@@ -1,8 +1,6 @@
 #include "app/geometry/MeshOperations.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cmath>
 #include <numbers>
 
@@ -62,20 +60,6 @@ bool meshBounds(const Mesh& mesh, Vec3f& minOut, Vec3f& maxOut) {
     minOut = lo;
     maxOut = hi;
     return true;
-}
-
-bool verticesAreFinite(const Mesh& mesh) {
-    // Exponent bits all set is NaN or infinity. One OR over every value,
-    // without a branch per value, keeps this a quick pass on large models.
-    std::uint32_t allOnes = 0;
-    for (const StlFacet& t : mesh.facets) {
-        const float* v = &t.vertex1.x;
-        for (int k = 0; k < 9; ++k) {
-            const std::uint32_t exponent = std::bit_cast<std::uint32_t>(v[k]) & 0x7F800000u;
-            allOnes |= exponent == 0x7F800000u;
-        }
-    }
-    return allOnes == 0;
 }
 
 void translateMesh(Mesh& destination, const Mesh& source, float dx, float dy, float dz) {
@@ -145,6 +129,10 @@ void rotateMeshAboutZ(Mesh& destination, const Mesh& source, float degrees) {
 Vec3f centerOffset(const Mesh& mesh) {
     Vec3f lo, hi;
     if (!meshBounds(mesh, lo, hi)) return {0, 0, 0};
+    return centerOffset(lo, hi);
+}
+
+Vec3f centerOffset(const Vec3f& lo, const Vec3f& hi) {
     // Always towards the origin: a box lying wholly on the positive side
     // must move back too, or re-centring would push it further out.
     const float cx = lo.x + std::fabs(hi.x - lo.x) / 2;

@@ -11,10 +11,6 @@
 // empty mesh leaves both outputs untouched and returns false.
 bool meshBounds(const Mesh& mesh, Vec3f& minOut, Vec3f& maxOut);
 
-// False when any vertex coordinate is NaN or infinite (normals are not
-// looked at: only the corners carry the shape).
-bool verticesAreFinite(const Mesh& mesh);
-
 // Vertices + (dx, dy, dz); normals unchanged.
 void translateMesh(Mesh& destination, const Mesh& source, float dx, float dy, float dz);
 
@@ -34,3 +30,5 @@ void rotateMeshAboutZ(Mesh& destination, const Mesh& source, float degrees);
 // Translation that puts the centre of the mesh's box over the origin in x
 // and y and its lowest point on z = 0. (0, 0, 0) for an empty mesh.
 Vec3f centerOffset(const Mesh& mesh);
+// The same for a box given by its corners.
+Vec3f centerOffset(const Vec3f& lo, const Vec3f& hi);

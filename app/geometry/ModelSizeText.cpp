@@ -22,5 +22,5 @@ std::string modelSizeText(const Mesh& placedMesh, const std::string& metricValue
 }
 
 std::string modelSizeText(const Mesh& placedMesh) {
-    return modelSizeText(placedMesh, ReadProfileValue("Profile", "metric"));
+    return modelSizeText(placedMesh, ReadProfileSetting("Profile", "metric"));
 }

@@ -33,13 +33,60 @@ bool sameRgb(const std::array<float, 4>& colour, const std::array<float, 3>& rgb
 
 float heightOf(const Vec3f& lo, const Vec3f& hi) { return hi.z - lo.z / 2; }
 
+// A model's box, known or not (a model without facets has none).
+struct Bounds {
+    bool known = false;
+    Vec3f lo, hi;
+};
+
+Bounds boundsOf(const Mesh& mesh) {
+    Bounds b;
+    b.known = meshBounds(mesh, b.lo, b.hi);
+    return b;
+}
+
+// The box of a mesh after every vertex was moved by d. Float rounding is
+// monotonic, so the smallest moved coordinate is the smallest coordinate
+// moved: exactly what a pass over the moved vertices would find.
+Bounds moved(const Bounds& b, const Vec3f& d) {
+    Bounds out = b;
+    if (!b.known || (d.x == 0 && d.y == 0 && d.z == 0)) return out;  // translateMesh skips a zero move
+    out.lo = {b.lo.x + d.x, b.lo.y + d.y, b.lo.z + d.z};
+    out.hi = {b.hi.x + d.x, b.hi.y + d.y, b.hi.z + d.z};
+    return out;
+}
+
+// Moves the vertices of placedMesh by `first` and then by `second` in one
+// pass, with the same float sums as two calls of translateMesh (a zero move
+// is skipped as it skips it). sourceMesh and workMesh take placedMesh's
+// facets afterwards; letting go of them first means a freshly read model is
+// moved in its own buffer instead of being copied.
+void movePlaced(ModelEntry& model, const Vec3f& first, const Vec3f& second) {
+    const bool moveFirst = !(first.x == 0 && first.y == 0 && first.z == 0);
+    const bool moveSecond = !(second.x == 0 && second.y == 0 && second.z == 0);
+    if ((moveFirst || moveSecond) && !model.placedMesh.facets.empty()) {
+        model.sourceMesh.facets.clear();
+        model.workMesh.facets.clear();
+        for (StlFacet& t : model.placedMesh.facets.edit()) {
+            for (Vec3f* v : {&t.vertex1, &t.vertex2, &t.vertex3}) {
+                if (moveFirst) *v = {v->x + first.x, v->y + first.y, v->z + first.z};
+                if (moveSecond) *v = {v->x + second.x, v->y + second.y, v->z + second.z};
+            }
+        }
+    }
+    model.sourceMesh.facets = model.placedMesh.facets;
+    model.workMesh.facets = model.placedMesh.facets;
+}
+
 // Step 1 of placement: offer to shrink a model that cannot fit, once.
 // The question runs a modal dialog whose event loop may change the model
 // list (the poll can clear the stage), so the model is looked up again by
-// index and id afterwards; false when it is gone.
-bool offerToFit(std::vector<ModelEntry>& models, std::size_t index, UserPrompt& prompt) {
-    Vec3f lo, hi;
-    if (!meshBounds(models[index].placedMesh, lo, hi)) return true;
+// index and id afterwards; false when it is gone. `box` is the model's box,
+// updated when the model is shrunk.
+bool offerToFit(std::vector<ModelEntry>& models, std::size_t index, UserPrompt& prompt, Bounds& box) {
+    if (!box.known) return true;
+    const Vec3f& lo = box.lo;
+    const Vec3f& hi = box.hi;
     const float ex = hi.x - lo.x, ey = hi.y - lo.y, ez = hi.z - lo.z;
     if (!(ex > kMaxFitX || ez > kMaxFitZ || ey > kMaxFitY)) return true;
     if (!models[index].outOfAreaAsked) {
@@ -55,26 +102,26 @@ bool offerToFit(std::vector<ModelEntry>& models, std::size_t index, UserPrompt& 
             model.scalePercent = {s, s, s};
             scaleMesh(model.placedMesh, model.placedMesh, s, s, s);
             model.workMesh.facets = model.placedMesh.facets;
+            box = boundsOf(model.placedMesh);
         }
     }
     models[index].outOfAreaAsked = 1;
     return true;
 }
 
-// Steps 2 and 3 of placement: corner to the origin, then box centred over it.
-void centreOnStage(ModelEntry& model) {
-    Vec3f lo, hi;
-    if (meshBounds(model.placedMesh, lo, hi)) {
-        model.position.x = -lo.x;
-        model.position.y = -lo.y;
+// Steps 2 and 3 of placement: corner to the origin, then box centred over
+// it. Both moves and the new box come from the one box measured before.
+void centreOnStage(ModelEntry& model, const Bounds& box) {
+    if (box.known) {
+        model.position.x = -box.lo.x;
+        model.position.y = -box.lo.y;
     }
-    translateMesh(model.placedMesh, model.placedMesh, model.position.x, model.position.y,
-                  model.position.z);
-    model.position = centerOffset(model.placedMesh);
-    translateMesh(model.placedMesh, model.placedMesh, model.position.x, model.position.y,
-                  model.position.z);
-    model.sourceMesh.facets = model.placedMesh.facets;
-    model.workMesh.facets = model.placedMesh.facets;
+    const Vec3f first = model.position;
+    const Bounds atCorner = moved(box, first);
+    model.position = atCorner.known ? centerOffset(atCorner.lo, atCorner.hi) : Vec3f{0, 0, 0};
+    movePlaced(model, first, model.position);
+    const Bounds centred = moved(atCorner, model.position);
+    if (centred.known) model.modelHeight = heightOf(centred.lo, centred.hi);
 }
 
 void layOutInRows(SceneState& scene) {
@@ -84,14 +131,23 @@ void layOutInRows(SceneState& scene) {
     float lowestRowBottom = 0;
     for (std::size_t i = 0; i < scene.models.size(); ++i) {
         ModelEntry& m = scene.models[i];
-        Vec3f lo, hi;
-        if (meshBounds(m.placedMesh, lo, hi)) m.position.z = lo.z;
+        Bounds box = boundsOf(m.placedMesh);
+        if (box.known) m.position.z = box.lo.z;
         m.position.x += scene.cursorX;
         m.position.y += scene.cursorY;
-        translateMesh(m.placedMesh, m.workMesh, m.position.x, m.position.y, m.position.z);
-        m.workMesh.facets = m.placedMesh.facets;
-        m.sourceMesh.facets = m.placedMesh.facets;
-        if (!meshBounds(m.placedMesh, lo, hi)) continue;
+        if (m.workMesh.facets.sharesStorageWith(m.placedMesh.facets)) {
+            // As placement leaves it: moving workMesh is moving placedMesh.
+            movePlaced(m, m.position, {0, 0, 0});
+            box = moved(box, m.position);
+        } else {
+            translateMesh(m.placedMesh, m.workMesh, m.position.x, m.position.y, m.position.z);
+            m.workMesh.facets = m.placedMesh.facets;
+            m.sourceMesh.facets = m.placedMesh.facets;
+            box = boundsOf(m.placedMesh);
+        }
+        if (!box.known) continue;
+        const Vec3f& lo = box.lo;
+        const Vec3f& hi = box.hi;
         m.modelHeight = heightOf(lo, hi);
         lowestRowBottom = i == 0 ? lo.y : std::min(lowestRowBottom, lo.y);
         scene.cursorX = lo.x - scene.modelGap;
@@ -150,7 +206,7 @@ bool loadModelFromStl(SceneState& scene, StlFile& file, const std::wstring& path
         file.reason = "the file holds no facets";
         return false;
     }
-    if (!verticesAreFinite(mesh)) {
+    if (file.nonFiniteVertex) {
         file.error = STL_ERR_NOT_FINITE;
         file.reason = "a vertex coordinate is NaN or infinite";
         return false;
@@ -161,11 +217,9 @@ bool loadModelFromStl(SceneState& scene, StlFile& file, const std::wstring& path
 
 void placeNewModels(SceneState& scene, UserPrompt& prompt) {
     for (std::size_t i = 0; i < scene.models.size(); ++i) {
-        if (!offerToFit(scene.models, i, prompt)) return;
-        ModelEntry& m = scene.models[i];
-        centreOnStage(m);
-        Vec3f lo, hi;
-        if (meshBounds(m.placedMesh, lo, hi)) m.modelHeight = heightOf(lo, hi);
+        Bounds box = boundsOf(scene.models[i].placedMesh);
+        if (!offerToFit(scene.models, i, prompt, box)) return;
+        centreOnStage(scene.models[i], box);
     }
     if (scene.models.size() > 1) layOutInRows(scene);
 }

@@ -61,7 +61,7 @@ StageWidget::StageWidget(SceneState& scene, UndoHistory& history, UserPrompt& pr
     // Also set here, so the widget gets its context even when the
     // application did not set the default format first.
     setFormat(stageSurfaceFormat());
-    inchGrid_ = ReadProfileValue("Profile", "metric") != "0";
+    inchGrid_ = ReadProfileSetting("Profile", "metric") != "0";
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(200, 200);

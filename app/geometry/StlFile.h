@@ -43,6 +43,10 @@ struct StlFile {
     // Why the last operation failed, in plain words (empty when it did not);
     // for the user next to the fixed message of the error code.
     std::string reason;
+    // Set by a successful read: a vertex coordinate it read is NaN or
+    // infinite. Found while each facet is at hand, so the model loader
+    // needs no pass of its own over a large mesh.
+    bool nonFiniteVertex = false;
 };
 
 // Size of the file last inspected by detectStlFormat (low 32 bits). The

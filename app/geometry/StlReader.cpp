@@ -45,6 +45,16 @@ private:
     int last_ = 0;
 };
 
+// Carry into the sign bit for a float whose exponent bits are all set (NaN
+// or infinity), and for no other: ORed over a facet's vertices while the
+// facet is at hand, it tells whether the model can be placed at all.
+inline std::uint32_t nonFiniteCarries(const StlFacet& facet) {
+    std::uint32_t carries = 0;
+    const float* v = &facet.vertex1.x;
+    for (int k = 0; k < 9; ++k) carries |= (std::bit_cast<std::uint32_t>(v[k]) & 0x7F800000u) + 0x00800000u;
+    return carries & 0x80000000u;
+}
+
 // Growth of a facet array being filled: by half its capacity, at least one.
 inline void appendFacet(std::vector<StlFacet>& facets, const StlFacet& facet) {
     if (facets.size() == facets.capacity()) [[unlikely]]
@@ -159,8 +169,36 @@ public:
 
     explicit TokenStream(int fd) : fd_(fd), buffer_(new char[kBufferSize]) {}
 
-    // The next token, left in place; false at the end of the input.
-    bool peek(const char*& begin, const char*& end) {
+    // The next token, left in place; false at the end of the input. Every
+    // word of a facet passes here: the usual case, a token that ends inside
+    // the buffer, stays inline and the rest goes to peekAcrossRefill().
+    [[gnu::always_inline]] bool peek(const char*& begin, const char*& end) {
+        if (!oversized_) [[likely]] {
+            const char* data = buffer_.get();
+            const std::size_t b = findSpace(data, pos_, len_, false);
+            const std::size_t e = findSpace(data, b, len_, true);
+            if (e < len_) [[likely]] {
+                pos_ = b;
+                begin = data + b;
+                end = data + e;
+                tokenEnd_ = e;
+                return true;
+            }
+        }
+        return peekAcrossRefill(begin, end);
+    }
+
+    // Consumes the token that peek() returned.
+    void consume() {
+        if (oversized_) {
+            oversized_ = false;
+            return;
+        }
+        pos_ = tokenEnd_;
+    }
+
+private:
+    [[gnu::noinline]] bool peekAcrossRefill(const char*& begin, const char*& end) {
         if (oversized_) {
             begin = kOversizedToken;
             end = kOversizedToken + 1;
@@ -174,7 +212,7 @@ public:
             std::size_t offset = e - pos_;
             if (pos_ == 0 && len_ == kBufferSize) {
                 skipOversizedToken();
-                return peek(begin, end);
+                return peekAcrossRefill(begin, end);
             }
             refill();  // moves the token to the buffer's start
             e = pos_ + offset;
@@ -185,22 +223,7 @@ public:
         return true;
     }
 
-    // Consumes the token that peek() returned.
-    void consume() {
-        if (oversized_) {
-            oversized_ = false;
-            return;
-        }
-        pos_ = tokenEnd_;
-    }
-
-    bool skip() {
-        const char* b;
-        const char* e;
-        if (!peek(b, e)) return false;
-        consume();
-        return true;
-    }
+public:
 
     // Reads the next token as a number; a token that is not one stays unread.
     bool number(float& value) {
@@ -410,6 +433,7 @@ bool openForParse(StlFile& file, UniqueFd& fd, std::uint64_t& size) {
         return false;
     }
     file.reason.clear();
+    file.nonFiniteVertex = false;
     return true;
 }
 
@@ -427,6 +451,7 @@ bool parseAscii(StlFile& file, Mesh& mesh, ProgressSink* sink) {
     const std::uint64_t maxFacets = size / 40 + 1;
 
     TokenStream in(fd.get());
+    std::uint32_t carries = 0;
     // Everything outside a facet is passed over word by word: "solid" and
     // "endsolid" with their names, blank lines, comments, stray words.
     std::string problem;
@@ -443,6 +468,7 @@ bool parseAscii(StlFile& file, Mesh& mesh, ProgressSink* sink) {
             file.reason = problem + " (after " + std::to_string(facets.size() - firstFacet) + " facets)";
             return false;
         }
+        carries |= nonFiniteCarries(facet);
         appendFacet(facets, facet);
         std::size_t count = facets.size() - firstFacet;
         if (count == kEstimateAfter && in.consumed() > 0) {
@@ -456,6 +482,7 @@ bool parseAscii(StlFile& file, Mesh& mesh, ProgressSink* sink) {
         file.reason = "read error";
         return false;
     }
+    file.nonFiniteVertex = carries != 0;
     progress.finish();
     return true;
 }
@@ -510,6 +537,7 @@ bool parseBinaryStl(StlFile& file, Mesh& mesh, ProgressSink* sink) {
         return false;
     }
     std::uint64_t remaining = declared;
+    std::uint32_t carries = 0;
     while (remaining > 0) {
         std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(remaining, kRecordsPerChunk));
         long long got = readFull(fd.get(), chunk.get(), want * kRecordSize);
@@ -527,6 +555,7 @@ bool parseBinaryStl(StlFile& file, Mesh& mesh, ProgressSink* sink) {
                 float* f = &facet.normal.x;
                 for (int k = 0; k < 12; ++k) f[k] = leFloat(p + 4 * k);
             }
+            carries |= nonFiniteCarries(facet);
             appendFacet(facets, facet);  // the attribute word is not kept
         }
         remaining -= records;
@@ -537,6 +566,7 @@ bool parseBinaryStl(StlFile& file, Mesh& mesh, ProgressSink* sink) {
         }
         progress.report(84 + (declared - remaining) * kRecordSize, size);
     }
+    file.nonFiniteVertex = carries != 0;
     progress.finish();
     return true;
 }

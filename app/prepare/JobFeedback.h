@@ -6,6 +6,7 @@
 #include "app/geometry/ProgressSink.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 class JobFeedback : public ProgressSink {
@@ -17,4 +18,7 @@ public:
     virtual void closeLoading() = 0;
     // A pause of the flow; the GUI keeps its events flowing meanwhile.
     virtual void pause(std::chrono::milliseconds duration) = 0;
+    // While the flow slices, the user may cancel: the dialog offers it and
+    // runs cancel; an empty function takes the offer back.
+    virtual void offerCancel(std::function<void()> cancel) = 0;
 };

@@ -3,6 +3,8 @@
 #include "app/prepare/JobScramble.h"
 #include "app/prepare/WorkFolder.h"
 
+#include <cerrno>
+
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -33,9 +35,15 @@ bool WriteJobFile(std::int32_t& status, const fs::path& path) {
     return WriteJobFile(status, folder.path / "result.gcode", path);
 }
 
-bool WriteJobFile(std::int32_t& status, const fs::path& gcode, const fs::path& path) {
+bool WriteJobFile(std::int32_t& status, const fs::path& gcode, const fs::path& path, std::string* reason) {
+    // The system's reason with the file it concerns, for the user.
+    auto explain = [reason](const fs::path& file, int error) {
+        if (reason)
+            *reason = file.string() + ": " + std::strerror(error);
+    };
     File in(std::fopen(gcode.c_str(), "rb"));
     if (!in) {
+        explain(gcode, errno);
         status = JOB_STATUS_OPEN_FAILED;
         return false;
     }
@@ -46,6 +54,7 @@ bool WriteJobFile(std::int32_t& status, const fs::path& gcode, const fs::path& p
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
     if (fd < 0) {
+        explain(folder, errno);
         status = JOB_STATUS_OPEN_FAILED;
         return false;
     }
@@ -53,12 +62,14 @@ bool WriteJobFile(std::int32_t& status, const fs::path& gcode, const fs::path& p
     ::fchmod(fd, 0644);
     File out(::fdopen(fd, "wb"));
     if (!out) {
+        explain(path, errno);
         ::close(fd);
         ::unlink(tempPath.c_str());
         status = JOB_STATUS_OPEN_FAILED;
         return false;
     }
     auto fail = [&](std::int32_t code) {
+        explain(path, errno != 0 ? errno : EIO);
         out.reset();
         ::unlink(tempPath.c_str());
         status = code;
@@ -77,11 +88,13 @@ bool WriteJobFile(std::int32_t& status, const fs::path& gcode, const fs::path& p
     if (std::ferror(in.get())) return fail(JOB_STATUS_WRITE_FAILED);
     if (std::fflush(out.get()) != 0 || ::fsync(::fileno(out.get())) != 0) return fail(JOB_STATUS_WRITE_FAILED);
     if (std::fclose(out.release()) != 0) {
+        explain(path, errno);
         ::unlink(tempPath.c_str());
         status = JOB_STATUS_WRITE_FAILED;
         return false;
     }
     if (::rename(tempPath.c_str(), path.c_str()) != 0) {
+        explain(path, errno);
         ::unlink(tempPath.c_str());
         status = JOB_STATUS_WRITE_FAILED;
         return false;

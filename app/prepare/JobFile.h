@@ -21,8 +21,10 @@ enum JobStatusCode : std::int32_t {
 // complete, so a failure never leaves a half job under the user's name.
 // On failure status becomes 2 or 6 and false is returned.
 bool WriteJobFile(std::int32_t& status, const std::filesystem::path& path);
-// The same from any G-code file.
-bool WriteJobFile(std::int32_t& status, const std::filesystem::path& gcode, const std::filesystem::path& path);
+// The same from any G-code file; reason (when given) gets the file and the
+// system's reason of a failure.
+bool WriteJobFile(std::int32_t& status, const std::filesystem::path& gcode, const std::filesystem::path& path,
+                  std::string* reason = nullptr);
 
 // Reads a job file back into plain G-code; false when it is not one.
 bool readJobFile(const std::filesystem::path& path, std::string& gcode);

@@ -31,3 +31,5 @@ void LoadingFeedback::pause(std::chrono::milliseconds duration) {
 }
 
 void LoadingFeedback::pumpEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); }
+
+void LoadingFeedback::offerCancel(std::function<void()> cancel) { dialog_.setCancelAction(std::move(cancel)); }

@@ -17,6 +17,8 @@ public:
     void closeLoading() override;
     void pause(std::chrono::milliseconds duration) override;
 
+    void offerCancel(std::function<void()> cancel) override;
+
     // For kvSliceManager::pumpEvents: repaints and input while the slicer runs.
     static void pumpEvents();
 

@@ -48,12 +48,12 @@ std::string format3(double value) {
 
 EstimateSettings readEstimateSettings() {
     EstimateSettings s;
-    s.fillDensity = ReadProfileValue("Profile", "fill_density");
-    s.support = ReadProfileValue("Profile", "support");
-    s.platformAdhesion = ReadProfileValue("Profile", "platform_adhesion");
+    s.fillDensity = ReadProfileSetting("Profile", "fill_density");
+    s.support = ReadProfileSetting("Profile", "support");
+    s.platformAdhesion = ReadProfileSetting("Profile", "platform_adhesion");
     const std::string section =
-        ReadProfileValue("Profile", "materials_select") == "0" ? "material1" : "material2";
-    s.printSpeed = ReadProfileValue(section, "print_speed");
+        ReadProfileSetting("Profile", "materials_select") == "0" ? "material1" : "material2";
+    s.printSpeed = ReadProfileSetting(section, "print_speed");
     return s;
 }
 

@@ -1,6 +1,6 @@
 #include "app/prepare/PrintStart.h"
 
-#include "app/prepare/Profile.h"
+#include "app/prepare/JobProfile.h"
 #include "app/prepare/SliceJob.h"
 #include "app/ui/UiText.h"
 #include "app/ui/UserPrompt.h"
@@ -20,28 +20,33 @@ bool StartPrintJob(PrintStartContext& context, const std::function<void(const st
     if (context.printStarted) *context.printStarted = 1;
 
     kvSliceManager& slicer = context.slicer;
+    auto refuse = [&slicer](const std::string& reason) {
+        if (slicer.prompt)
+            slicer.prompt->ask(uiText(kPrintNotPrepared) + (reason.empty() ? "" : "\n\n" + reason),
+                               PromptButtons::Ok, PromptIcon::Warning, uiText(PEXA_TEXT("Notice")));
+        return false;
+    };
+
+    // One reading of the profile for the whole start: the slicing job and
+    // the codes below use the same checked values.
+    JobProfile settings = JobProfile::read();
+    const std::string safeMode = settings.get("Profile", "safemode");
+    const std::string temperature = settings.get(settings.materialSection(), "temperature");
+    if (!settings.problem().empty()) return refuse(settings.problem());
+
     slicer.skipFirmwareHeader = true;
-    const bool sliced = slicer.PrepareSliceJob(context.scene);
+    const bool sliced = slicer.PrepareSliceJob(context.scene, &settings);
 
     // A job file left by an earlier print must not be announced for this one.
     std::error_code ec;
     const auto size = std::filesystem::file_size(slicer.jobFilePath, ec);
-    if (!sliced || ec) {
-        if (slicer.prompt)
-            slicer.prompt->ask(uiText(kPrintNotPrepared) +
-                                   (slicer.lastFailure.empty() ? "" : "\n\n" + slicer.lastFailure),
-                               PromptButtons::Ok, PromptIcon::Warning, uiText(PEXA_TEXT("Notice")));
-        return false;
-    }
+    if (!sliced || ec) return refuse(slicer.lastFailure);
 
-    send(ReadProfileValue("Profile", "safemode") == "1" ? vendel::CMD_SAFE_MODE_ON : vendel::CMD_SAFE_MODE_OFF);
+    send(safeMode == "1" ? vendel::CMD_SAFE_MODE_ON : vendel::CMD_SAFE_MODE_OFF);
     send(vendel::jobSizeCommand(static_cast<long long>(size)));
     if (context.pause) context.pause(std::chrono::seconds(1));
     else std::this_thread::sleep_for(std::chrono::seconds(1));
     send(vendel::CMD_JOB_HOME);
-    const std::string section = ReadProfileValue("Profile", "materials_select") == "0" ? "material1" : "material2";
-    const std::string temperature = ReadProfileValue(section, "temperature");
-    send(std::string(vendel::CMD_HEAT_PREFIX) +
-         (temperature == kProfileNotFound ? std::to_string(vendel::DEFAULT_NOZZLE_TEMPERATURE) : temperature));
+    send(std::string(vendel::CMD_HEAT_PREFIX) + temperature);
     return true;
 }

@@ -2,8 +2,15 @@
 
 #include "app/prepare/IniFile.h"
 #include "app/prepare/WorkFolder.h"
+#include "app/ui/UiText.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+#include <cctype>
+#include <utility>
 #include <system_error>
 
 namespace {
@@ -84,6 +91,12 @@ constexpr std::array<MaterialDefault, 64> kMaterialDefaults{{
     {"temperature", "230", "230"},
 }};
 
+// Order matters as above.
+constexpr std::pair<const char*, const char*> kProfileDefaults[] = {
+    {"fill_density", "20"}, {"support", "0"},          {"platform_adhesion", "0"}, {"metric", "0"},
+    {"safemode", "1"},      {"materials_select", "0"}, {"fwv", "3.7"},
+};
+
 std::string materialSection(const char* name, bool wood) {
     std::string s = std::string("[") + name + "]\r\n";
     for (const auto& d : kMaterialDefaults) s += std::string(d.key) + "=" + (wood ? d.wood : d.pla) + "\r\n";
@@ -101,24 +114,100 @@ std::string cutValue(const std::string& value) {
     return value;
 }
 
+bool holdsAnySetting(const std::string& text) {
+    for (const auto& [key, value] : kProfileDefaults)
+        if (ini::lookup(text, "Profile", key)) return true;
+    for (const char* section : {"material1", "material2"})
+        for (const auto& d : kMaterialDefaults)
+            if (ini::lookup(text, section, d.key)) return true;
+    return false;
+}
+
 }  // namespace
 
 std::string defaultProfileText() {
-    std::string text =
-        "[Profile]\r\n"
-        "fill_density=20\r\n"
-        "support=0\r\n"
-        "platform_adhesion=0\r\n"
-        "metric=0\r\n"
-        "safemode=1\r\n"
-        "materials_select=0\r\n"
-        "fwv=3.7\r\n"
-        "\r\n";
+    std::string text = "[Profile]\r\n";
+    for (const auto& [key, value] : kProfileDefaults) text += std::string(key) + "=" + value + "\r\n";
+    text += "\r\n";
     text += materialSection("material1", false);
     text += "\r\n";
     text += materialSection("material2", true);
     return text;
 }
+
+std::string defaultProfileValue(const std::string& section, const std::string& key) {
+    auto same = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+    };
+    if (same(section, "Profile")) {
+        for (const auto& [k, v] : kProfileDefaults)
+            if (same(key, k)) return v;
+        return {};
+    }
+    const bool wood = same(section, "material2");
+    if (!wood && !same(section, "material1")) return {};
+    for (const auto& d : kMaterialDefaults)
+        if (same(key, d.key)) return wood ? d.wood : d.pla;
+    return {};
+}
+
+std::string ReadProfileSetting(const std::string& section, const std::string& key) {
+    std::string value = ReadProfileValue(section, key);
+    if (value != kProfileNotFound) return value;
+    std::string fallback = defaultProfileValue(section, key);
+    return fallback.empty() ? value : fallback;
+}
+
+std::optional<std::string> profileValueInText(const std::string& text, const std::string& section,
+                                              const std::string& key) {
+    std::optional<std::string> value = ini::lookup(text, section, key);
+    if (!value) return std::nullopt;
+    return cutValue(*value);
+}
+
+std::string profileProblem(const std::filesystem::path& file) {
+    if (file.empty()) return {};
+    std::error_code ec;
+    const auto linkStatus = std::filesystem::symlink_status(file, ec);
+    if (!std::filesystem::exists(linkStatus)) return {};  // created with the defaults at start-up
+    std::string why;
+    if (!std::filesystem::exists(file, ec)) why = uiText(PEXA_TEXT("the link points nowhere"));
+    else if (std::filesystem::is_directory(file, ec)) why = uiText(PEXA_TEXT("it is a folder"));
+    std::optional<std::string> text;
+    if (why.empty()) {
+        errno = 0;
+        text = ini::readFile(file);
+        if (!text) why = errno != 0 ? std::string(std::strerror(errno)) : uiText(PEXA_TEXT("it cannot be read"));
+    }
+    if (!text)
+        return uiText(PEXA_TEXT("The settings profile %s cannot be read (%s). Pexa uses the default settings "
+                                "and leaves the file as it is."),
+                      {file.string(), why});
+
+    if (!holdsAnySetting(*text))
+        return uiText(PEXA_TEXT("The settings profile %s holds no settings Pexa can read. Pexa uses the default "
+                                "settings and leaves the file as it is."),
+                      file.string());
+    std::vector<std::string> missing;
+    auto look = [&](const char* section, const char* key) {
+        if (!ini::lookup(*text, section, key)) missing.push_back(std::string(section) + "/" + key);
+    };
+    for (const auto& [key, value] : kProfileDefaults) look("Profile", key);
+    for (const char* section : {"material1", "material2"})
+        for (const auto& d : kMaterialDefaults) look(section, d.key);
+    if (missing.empty()) return {};
+    constexpr std::size_t kNamed = 5;
+    std::string names;
+    for (std::size_t i = 0; i < missing.size() && i < kNamed; ++i) names += (i ? ", " : "") + missing[i];
+    if (missing.size() > kNamed)
+        names += uiText(PEXA_TEXT(" and %s more"), std::to_string(missing.size() - kNamed));
+    return uiText(PEXA_TEXT("The settings profile %s lacks these settings: %s. Their default values are used and "
+                            "the file is left as it is."),
+                  {file.string(), names});
+}
+
+std::string profileProblem() { return profileProblem(profilePath()); }
 
 std::filesystem::path profilePath() {
     FolderResult folder = appDataFolder();
@@ -131,9 +220,7 @@ std::string ReadProfileValue(const std::filesystem::path& file, const std::strin
     if (file.empty()) return kProfileNotFound;
     std::optional<std::string> text = ini::readFile(file);
     if (!text) return kProfileNotFound;
-    std::optional<std::string> value = ini::lookup(*text, section, key);
-    if (!value) return kProfileNotFound;
-    return cutValue(*value);
+    return profileValueInText(*text, section, key).value_or(kProfileNotFound);
 }
 
 std::string ReadProfileValue(const std::string& section, const std::string& key) {
@@ -145,10 +232,16 @@ bool WriteProfileValue(const std::filesystem::path& file, const std::string& sec
     if (file.empty() || !ini::storable(section, key, value)) return false;
     std::string text;
     std::error_code ec;
+    // A link whose target is gone is still the user's file: never replace it.
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec)) &&
+        !std::filesystem::exists(file, ec))
+        return false;
     if (std::filesystem::exists(file, ec)) {
         std::optional<std::string> old = ini::readFile(file);
-        // Never replace a profile we could not read: that would lose it.
-        if (!old) return false;
+        // Never replace a profile we could not read: that would lose it;
+        // nor add to a file that holds no setting at all (not a profile of
+        // ours, or a damaged one): start-up has told the user about it.
+        if (!old || (!old->empty() && !holdsAnySetting(*old))) return false;
         text = std::move(*old);
     }
     return ini::writeFileAtomically(file, ini::assign(text, section, key, value), true);

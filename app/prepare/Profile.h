@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 // Text read for a missing file, section or key.
@@ -35,3 +36,25 @@ bool CreateDefaultProfile(const std::filesystem::path& folder);
 
 // The default profile text, CR LF line ends.
 std::string defaultProfileText();
+
+// The default of key in section (Profile, material1, material2); empty when
+// the profile has no such key.
+std::string defaultProfileValue(const std::string& section, const std::string& key);
+
+// The value a setting has: what the profile holds, or its default when the
+// profile (or the key) is missing or unreadable. Never "NOT FOUND" for a
+// key that has a default.
+std::string ReadProfileSetting(const std::string& section, const std::string& key);
+
+// What is wrong with the profile file, for the user, said once at start-up:
+// it cannot be read (a folder, a dangling link, no permission), it holds no
+// setting at all (random bytes), or keys are missing. Empty when it is fine
+// or does not exist yet. Whatever it says, the defaults stand in and the
+// file is left as it is.
+std::string profileProblem(const std::filesystem::path& file);
+std::string profileProblem();
+
+// The value of key in section of profile text already read, cut as a read
+// cuts it; nullopt when it is not there.
+std::optional<std::string> profileValueInText(const std::string& text, const std::string& section,
+                                              const std::string& key);

@@ -103,7 +103,14 @@ SaveOutcome SaveModelAs(kvSliceManager& slicer, const SceneState& scene, UserPro
     feedback.pause(std::chrono::seconds(1));
 
     WorkFiles files = workFiles();
-    const bool meshesExported = files.ok() && writeSlicerMesh(scene, files.meshBin).ok;
+    // Why the save failed where it is known: shown under the fixed text.
+    std::string reason = files.error;
+    bool meshesExported = false;
+    if (files.ok()) {
+        const SlicerMeshResult exported = writeSlicerMesh(scene, files.meshBin);
+        meshesExported = exported.ok;
+        reason = exported.error;
+    }
     feedback.setPosition(50);
 
     const std::wstring modelName = scene.models.empty() ? std::wstring() : fileNameOf(scene.models.front().sourcePath);
@@ -136,8 +143,9 @@ SaveOutcome SaveModelAs(kvSliceManager& slicer, const SceneState& scene, UserPro
         feedback.setLoadingText(uiText(PEXA_TEXT("Saving the file in STL format.")));
         StlFile status;
         saved = writeAsciiStl(scene, status, stlPathFromFs(lowerPath), false);
+        reason = saved ? std::string() : status.reason;
     } else {
-        const bool pla = ReadProfileValue("Profile", "materials_select") == "0";
+        const bool pla = ReadProfileSetting("Profile", "materials_select") == "0";
         const fs::path target = folder / ((pla ? "[P]" : "[W]") + lowerName);
         std::error_code ec;
         if (fs::exists(target, ec) &&
@@ -148,8 +156,14 @@ SaveOutcome SaveModelAs(kvSliceManager& slicer, const SceneState& scene, UserPro
         feedback.setLoadingText(uiText(PEXA_TEXT("Saving the file in PEXA format.")));
         feedback.pause(std::chrono::seconds(1));
         slicer.jobFilePath = target;
-        if (meshesExported) saved = slicer.RunSlicer(slicer.JobStatus, target);
-        else slicer.JobStatus = JOB_STATUS_OPEN_FAILED;
+        if (meshesExported) {
+            feedback.offerCancel([&slicer] { slicer.cancel(); });
+            saved = slicer.RunSlicer(slicer.JobStatus, target);
+            feedback.offerCancel({});
+            reason = slicer.lastFailure;
+        } else {
+            slicer.JobStatus = JOB_STATUS_OPEN_FAILED;
+        }
     }
 
     if (saved) {
@@ -161,7 +175,7 @@ SaveOutcome SaveModelAs(kvSliceManager& slicer, const SceneState& scene, UserPro
     } else {
         ShowStatusText(uiText(kCannotSave));
         std::string text = uiText(kCannotSave);
-        if (!slicer.lastFailure.empty()) text += "\n\n" + slicer.lastFailure;
+        if (!reason.empty()) text += "\n\n" + reason;
         prompt.ask(text, PromptButtons::Ok, PromptIcon::Warning, uiText(PEXA_TEXT("Notice")));
         outcome = SaveOutcome::Failed;
     }

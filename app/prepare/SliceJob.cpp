@@ -3,6 +3,8 @@
 #include "app/geometry/SlicerMeshExport.h"
 #include "app/geometry/StlFile.h"
 #include "app/prepare/CommandLineSplit.h"
+#include "app/prepare/GcodeCheck.h"
+#include "app/prepare/JobProfile.h"
 #include "app/prepare/Profile.h"
 #include "app/prepare/WorkFolder.h"
 #include "app/ui/UiText.h"
@@ -17,6 +19,8 @@
 #include <sstream>
 #include <chrono>
 #include <climits>
+#include <csignal>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 #include <future>
@@ -103,10 +107,6 @@ constexpr OptionSource kSkirtOptions[] = {
     {"skirtMinLength", "skirt_Min_Length"},
 };
 
-std::string materialSection() {
-    return ReadProfileValue("Profile", "materials_select") == "0" ? "material1" : "material2";
-}
-
 // The program to start: beside the application first, then on PATH.
 std::string resolveProgram(const fs::path& folder, const std::string& name) {
     fs::path own = (folder.empty() ? executableFolder() : folder) / name;
@@ -141,7 +141,14 @@ int startProcess(const std::string& program, const std::vector<std::string>& arg
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    // A process group of its own, so a stop reaches the engine the slicer
+    // started as well as the slicer.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    int rc = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return rc;
 }
@@ -168,6 +175,19 @@ std::string logTail(const fs::path& log, std::size_t maxLines) {
     return tail;
 }
 
+// Asks the slicer's whole process group to end, then ends it for certain
+// when it has not within a few seconds (ended: the slicer's wait).
+void endProcessGroup(pid_t pid, std::future<int>& ended) {
+    ::kill(-pid, SIGTERM);
+    if (ended.wait_for(std::chrono::seconds(3)) != std::future_status::ready) ::kill(-pid, SIGKILL);
+    // The engine may outlive the slicer by a moment; the group is gone when
+    // nothing in it takes a signal any more.
+    for (int i = 0; i < 300 && ::kill(-pid, 0) == 0; ++i) {
+        if (i == 200) ::kill(-pid, SIGKILL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 int waitForProcess(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0)
@@ -190,6 +210,12 @@ WorkFiles workFiles() {
     return files;
 }
 
+std::chrono::milliseconds slicingTimeLimit(std::uintmax_t meshBytes) {
+    // About 300,000 facets (10 MB) get four more minutes.
+    const std::uintmax_t extraSeconds = meshBytes / (40 * 1024);
+    return std::chrono::seconds(60) + std::chrono::seconds(std::min<std::uintmax_t>(extraSeconds, 3600));
+}
+
 long long derivedLineDistance(const std::string& percent) {
     float p = std::strtof(percent.c_str(), nullptr);
     if (!std::isfinite(p) || !(p > 0)) return -1;
@@ -199,12 +225,17 @@ long long derivedLineDistance(const std::string& percent) {
 }
 
 std::string kvSliceManager::BuildSlicerOptions() {
-    const std::string fill = ReadProfileValue("Profile", "fill_density");
-    const std::string support = ReadProfileValue("Profile", "support");
-    const std::string adhesion = ReadProfileValue("Profile", "platform_adhesion");
-    const std::string section = materialSection();
+    JobProfile settings = JobProfile::read();
+    return BuildSlicerOptions(settings);
+}
+
+std::string kvSliceManager::BuildSlicerOptions(JobProfile& settings) {
+    const std::string fill = settings.get("Profile", "fill_density");
+    const std::string support = settings.get("Profile", "support");
+    const std::string adhesion = settings.get("Profile", "platform_adhesion");
+    const std::string section = settings.materialSection();
     const std::string materialLine = section == "material1" ? vendel::CMD_MATERIAL_PLA : vendel::CMD_MATERIAL_WOOD;
-    auto value = [&](const char* key) { return ReadProfileValue(section, key); };
+    auto value = [&](const char* key) { return settings.get(section, key); };
 
     std::string text;
     const std::string speed = value("print_speed");
@@ -225,13 +256,21 @@ std::string kvSliceManager::BuildSlicerOptions() {
     text += piece("fanFullOnLayerNr", value("fan_Full_Onlayer_Nr"));
 
     std::string start;
-    if (!skipFirmwareHeader) start += std::string(vendel::CMD_VERSION_CHECK) + "\n" + materialLine + "\n";
+    startCodeLines_ = 0;
+    auto addStartLine = [&](const std::string& line) {
+        start += line + "\n";
+        ++startCodeLines_;
+    };
+    if (!skipFirmwareHeader) {
+        addStartLine(vendel::CMD_VERSION_CHECK);
+        addStartLine(materialLine);
+    }
     skipFirmwareHeader = false;
     // The material is read again for the start sequence.
-    if (materialSection() == "material1") {
-        for (const char* line : kPlaStartCode) start += std::string(line) + "\n";
+    if (settings.materialSection() == "material1") {
+        for (const char* line : kPlaStartCode) addStartLine(line);
     } else {
-        for (const char* line : kWoodStartCode) start += std::string(line) + "\n";
+        for (const char* line : kWoodStartCode) addStartLine(line);
     }
     text += " -s startCode=\"" + start + "\"";
     std::string end;
@@ -254,26 +293,37 @@ std::string kvSliceManager::BuildSlicerOptions() {
 }
 
 std::string kvSliceManager::buildCommandLine(const WorkFiles& files) {
+    return buildCommandLine(files, BuildSlicerOptions());
+}
+
+std::string kvSliceManager::buildCommandLine(const WorkFiles& files, const std::string& options) {
     // Paths are quoted only when they need it, so the usual folder gives
     // the plain command line and an unusual one still splits correctly.
-    return std::string("\"") + kSlicerProgram + "\"" + " -vv " + BuildSlicerOptions() + " " +
+    return std::string("\"") + kSlicerProgram + "\"" + " -vv " + options + " " +
            quoteArgument(files.resultGcode.string()) + " " + " -b " + quoteArgument(files.meshBin.string()) +
            " -m " + kMatrixArgument + " -s posx=70000 -s posy=70000 #";
 }
 
-bool kvSliceManager::PrepareSliceJob(const SceneState& scene) {
+bool kvSliceManager::PrepareSliceJob(const SceneState& scene, JobProfile* settings) {
     lastFailure.clear();
     WorkFiles files = workFiles();
     jobFilePath = files.resultPexa;
     // Without the scene's meshes the slicer would slice nothing or an old scene.
-    if (!files.ok() || !writeSlicerMesh(scene, files.meshBin).ok) {
+    if (!files.ok()) {
+        lastFailure = files.error;
         JobStatus = JOB_STATUS_OPEN_FAILED;
         return false;
     }
-    return RunSlicer(JobStatus, jobFilePath);
+    const SlicerMeshResult exported = writeSlicerMesh(scene, files.meshBin);
+    if (!exported.ok) {
+        lastFailure = exported.error;
+        JobStatus = JOB_STATUS_OPEN_FAILED;
+        return false;
+    }
+    return RunSlicer(JobStatus, jobFilePath, settings);
 }
 
-bool kvSliceManager::RunSlicer(std::int32_t& status, const fs::path& jobPath) {
+bool kvSliceManager::RunSlicer(std::int32_t& status, const fs::path& jobPath, JobProfile* settings) {
     bool idle = false;
     if (!running_.compare_exchange_strong(idle, true)) {
         status = JOB_STATUS_WRITE_FAILED;
@@ -285,6 +335,7 @@ bool kvSliceManager::RunSlicer(std::int32_t& status, const fs::path& jobPath) {
     } release{running_};
 
     lastFailure.clear();
+    cancelRequested_ = false;
     WorkFiles files = workFiles();
     if (!files.ok()) {
         if (prompt) prompt->ask(files.error, PromptButtons::Ok, PromptIcon::Warning);
@@ -295,33 +346,84 @@ bool kvSliceManager::RunSlicer(std::int32_t& status, const fs::path& jobPath) {
     std::error_code ec;
     fs::remove(files.resultGcode, ec);
 
-    std::vector<std::string> args = splitCommandLine(buildCommandLine(files));
+    // The profile is read once for the whole job; a value the printer
+    // cannot take stops the job before the slicer sees it.
+    JobProfile ownSettings;
+    if (!settings) {
+        ownSettings = JobProfile::read();
+        settings = &ownSettings;
+    }
+    const std::string options = BuildSlicerOptions(*settings);
+    if (!settings->problem().empty()) {
+        lastFailure = settings->problem();
+        status = JOB_STATUS_WRITE_FAILED;
+        return false;
+    }
+
+    std::vector<std::string> args = splitCommandLine(buildCommandLine(files, options));
     std::string program = resolveProgram(programFolder, args.empty() ? kSlicerProgram : args[0]);
     pid_t pid = 0;
     const fs::path errorLog = files.resultGcode.parent_path() / kSlicerLogFileName;
     int rc = program.empty() ? ENOENT : startProcess(program, args, errorLog, pid);
     if (rc != 0) {
-        if (prompt)
-            prompt->ask(uiText(kSlicerStartFailed) + std::to_string(rc), PromptButtons::Ok, PromptIcon::Warning,
-                        uiText(PEXA_TEXT("Notice")));
+        const std::string name = program.empty() ? std::string(kSlicerProgram) : program;
+        const std::string text =
+            rc == ENOENT
+                ? uiText(PEXA_TEXT("The slicer program %s was not found beside Pexa or on the PATH. Install Pexa "
+                                   "with its slicer bridge and the cura-engine package."),
+                         name)
+                : uiText(PEXA_TEXT("The slicer program %s could not be started: %s"),
+                         {name, std::string(std::strerror(rc))});
+        if (prompt) prompt->ask(text, PromptButtons::Ok, PromptIcon::Warning, uiText(PEXA_TEXT("Notice")));
         status = JOB_STATUS_WRITE_FAILED;
         return false;
     }
 
-    // The wait runs on a worker so the caller's events keep flowing.
+    // The wait runs on a worker so the caller's events keep flowing; it
+    // ends when the slicer does, at the time limit or on a cancel.
+    std::error_code sizeError;
+    const std::uintmax_t meshBytes = fs::file_size(files.meshBin, sizeError);
+    const auto limit = timeLimit.count() > 0 ? timeLimit : slicingTimeLimit(sizeError ? 0 : meshBytes);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
     std::packaged_task<int()> wait([pid] { return waitForProcess(pid); });
     std::future<int> ended = wait.get_future();
     std::thread waiter(std::move(wait));
-    if (pumpEvents) {
-        while (ended.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) pumpEvents();
+    enum class Stop { None, TimedOut, Cancelled } stop = Stop::None;
+    while (ended.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) {
+        if (pumpEvents) pumpEvents();
+        if (stop != Stop::None) continue;
+        if (cancelRequested_.load()) stop = Stop::Cancelled;
+        else if (std::chrono::steady_clock::now() >= deadline) stop = Stop::TimedOut;
+        if (stop != Stop::None) endProcessGroup(pid, ended);
     }
     const int waitStatus = ended.get();
     waiter.join();
+    if (stop != Stop::None) {
+        fs::remove(files.resultGcode, ec);
+        lastFailure = stop == Stop::Cancelled
+                          ? uiText(PEXA_TEXT("Slicing was canceled."))
+                          : uiText(PEXA_TEXT("The slicer did not finish within %s seconds and was stopped."),
+                                   std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()));
+        status = JOB_STATUS_WRITE_FAILED;
+        return false;
+    }
     if (!(WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0)) {
         const int code = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : 128 + WTERMSIG(waitStatus);
         lastFailure = uiText(PEXA_TEXT("The slicer stopped with exit code ")) + std::to_string(code) + ".";
         const std::string tail = logTail(errorLog, 4);
         if (!tail.empty()) lastFailure += "\n" + tail;
+    } else if (checkOutput) {
+        // What the printer would be given is read first.
+        const std::string problem = checkSlicedGcode(files.resultGcode, startCodeLines_, std::size(kEndCode));
+        if (!problem.empty()) {
+            lastFailure = problem;
+            fs::remove(files.resultGcode, ec);
+            status = JOB_STATUS_WRITE_FAILED;
+            return false;
+        }
     }
-    return WriteJobFile(status, files.resultGcode, jobPath);
+    std::string reason;
+    const bool written = WriteJobFile(status, files.resultGcode, jobPath, &reason);
+    if (!written && lastFailure.empty()) lastFailure = reason;
+    return written;
 }

@@ -7,6 +7,7 @@
 #include "app/ui/TextMarker.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -15,8 +16,7 @@
 struct SceneState;
 class UserPrompt;
 
-// Shown with the system's error number when the slicer cannot be started.
-inline constexpr const char* kSlicerStartFailed = PEXA_TEXT("CreateProcess failed : ");
+class JobProfile;
 
 // The slicer program, looked up beside the application first.
 inline constexpr const char* kSlicerProgram = "CuraEngine";
@@ -36,6 +36,10 @@ WorkFiles workFiles();
 // single precision, truncated. Text that is not a positive number gives -1
 // (no lines), and the result is kept within the range of an int.
 long long derivedLineDistance(const std::string& percent);
+
+// How long a slicing job may take for a mesh file of this many bytes: a
+// minute for the smallest model, more the more facets it has.
+std::chrono::milliseconds slicingTimeLimit(std::uintmax_t meshBytes);
 
 // The view's slicing object: it holds the state the slicing flows share.
 class kvSliceManager {
@@ -58,24 +62,42 @@ public:
     // Folder searched for the slicer before PATH; empty = the folder of
     // the running program.
     std::filesystem::path programFolder;
+    // The longest a job may run; zero = slicingTimeLimit of the mesh file.
+    std::chrono::milliseconds timeLimit{0};
+    // Whether the G-code is checked before it becomes a job file; Smart
+    // orientation's trials, which only compare sizes, go without.
+    bool checkOutput = true;
 
-    // The option text of the slicer's command line, from the profile.
-    // Reads and clears skipFirmwareHeader.
+    // The option text of the slicer's command line, from the profile (read
+    // now, or the operation's own reading). Reads and clears
+    // skipFirmwareHeader.
     std::string BuildSlicerOptions();
-    // The whole command line RunSlicer starts (it calls BuildSlicerOptions).
+    std::string BuildSlicerOptions(JobProfile& settings);
+    // The whole command line RunSlicer starts.
     std::string buildCommandLine(const WorkFiles& files);
+    std::string buildCommandLine(const WorkFiles& files, const std::string& options);
 
     // Mesh export of every model, jobFilePath = result.pexa, RunSlicer.
     // True when the job file was written; a failed export stops the job
-    // with status 2.
-    bool PrepareSliceJob(const SceneState& scene);
+    // with status 2. settings: the operation's profile, read here when null.
+    bool PrepareSliceJob(const SceneState& scene, JobProfile* settings = nullptr);
     // Runs the slicer and writes the job file to jobPath. True when both
-    // succeeded; on failure status is set. Refused (status 6) while
-    // another job runs.
-    bool RunSlicer(std::int32_t& status, const std::filesystem::path& jobPath);
+    // succeeded; on failure status is set and lastFailure says why. Refused
+    // (status 6) while another job runs, when a setting is out of its
+    // range, when the job runs past its time limit or is cancelled (the
+    // slicer and everything it started are ended), and when its G-code
+    // would not print (no layers, a number that is not finite, a move off
+    // the stage).
+    bool RunSlicer(std::int32_t& status, const std::filesystem::path& jobPath, JobProfile* settings = nullptr);
 
     bool jobRunning() const { return running_.load(); }
+    // Ends the running job (from the loading dialog's Cancel, on this thread
+    // inside pumpEvents or from another one).
+    void cancel() { cancelRequested_.store(true); }
 
 private:
     std::atomic<bool> running_{false};
+    std::atomic<bool> cancelRequested_{false};
+    // Command lines of the start code of the options built last.
+    std::size_t startCodeLines_ = 0;
 };

@@ -33,7 +33,14 @@ void turn(Mesh& destination, const Mesh& work, const Candidate& c) {
 
 SmartOrientResult SmartOrient(kvSliceManager& slicer, SceneState& scene, UserPrompt& prompt, JobFeedback& feedback) {
     SmartOrientResult result;
-    const bool switchedSupportOn = ReadProfileValue("Profile", "support") != "1";
+    // The trials only compare the sizes of their G-code; none goes to the printer.
+    struct OutputCheckOff {
+        kvSliceManager& slicer;
+        bool was = slicer.checkOutput;
+        ~OutputCheckOff() { slicer.checkOutput = was; }
+    } outputCheckOff{slicer};
+    slicer.checkOutput = false;
+    const bool switchedSupportOn = ReadProfileSetting("Profile", "support") != "1";
     if (switchedSupportOn) WriteProfileValue("Profile", "support", "1");
 
     for (auto& model : scene.models) {
@@ -61,10 +68,13 @@ SmartOrientResult SmartOrient(kvSliceManager& slicer, SceneState& scene, UserPro
             if (meshBounds(model.placedMesh, lo, hi) && lo.z != 0)
                 translateMesh(model.placedMesh, model.placedMesh, 0, 0, -lo.z);
             slicer.JobStatus = JOB_STATUS_OK;
+            feedback.offerCancel([&slicer] { slicer.cancel(); });
             const bool sliced = slicer.PrepareSliceJob(scene);
+            feedback.offerCancel({});
             if (!sliced && slicer.JobStatus == JOB_STATUS_WRITE_FAILED) {
-                // The slicer cannot be started (already reported): the other
-                // trials would only repeat the message.
+                // The slicer cannot be started (already reported), the job was
+                // refused, ran out of time or was cancelled: the other trials
+                // would only repeat it.
                 break;
             }
             std::error_code ec;

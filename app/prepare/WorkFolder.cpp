@@ -1,5 +1,7 @@
 #include "app/prepare/WorkFolder.h"
 
+#include "app/ui/UiText.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -16,20 +18,20 @@ std::string env(const char* name) {
 FolderResult privateFolder(const std::filesystem::path& dir) {
     FolderResult r;
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-        r.error = "Cannot create the folder " + dir.string() + ": " + std::strerror(errno);
+        r.error = uiText(PEXA_TEXT("Cannot create the folder %s"), dir.string() + ": " + std::strerror(errno));
         return r;
     }
     struct stat st {};
     if (::lstat(dir.c_str(), &st) != 0) {
-        r.error = "Cannot read the folder " + dir.string() + ": " + std::strerror(errno);
+        r.error = uiText(PEXA_TEXT("Cannot read the folder %s"), dir.string() + ": " + std::strerror(errno));
         return r;
     }
     if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode)) {
-        r.error = "The working folder " + dir.string() + " is not a plain folder.";
+        r.error = uiText(PEXA_TEXT("The working folder %s is not a plain folder."), dir.string());
         return r;
     }
     if (st.st_uid != ::getuid()) {
-        r.error = "The working folder " + dir.string() + " belongs to another user.";
+        r.error = uiText(PEXA_TEXT("The working folder %s belongs to another user."), dir.string());
         return r;
     }
     r.path = dir;

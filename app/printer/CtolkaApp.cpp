@@ -2,6 +2,7 @@
 
 #include "app/prepare/Profile.h"
 #include "app/prepare/WorkFolder.h"
+#include "app/printer/LinkFailureText.h"
 #include "app/ui/UiText.h"
 #include "app/ui/UserPrompt.h"
 #include "app/ui/WindowMessages.h"
@@ -84,7 +85,7 @@ void CtolkaApp::text(const char* english) { host.showStatusText(uiText(english))
 
 void CtolkaApp::sendCommand(const char* command) { driver.injectHostCmd(command); }
 
-std::string CtolkaApp::profileValue(const char* key) const { return ReadProfileValue("Profile", key); }
+std::string CtolkaApp::profileValue(const char* key) const { return ReadProfileSetting("Profile", key); }
 
 void CtolkaApp::busy(bool isBusy) { host.sendToView(isBusy ? UM_PRINTER_BUSY : UM_PRINTER_READY); }
 
@@ -152,12 +153,18 @@ void CtolkaApp::printerGone() {
 }
 
 bool CtolkaApp::connect() {
-    host.showStatusText(uiText(PEXA_TEXT("The printer is connected.")));
-    if (driver.autoDevice() == nullptr) {
+    const wchar_t* port = driver.autoDevice();
+    if (port == nullptr) {
         text(PEXA_TEXT("The Printer is not connected."));
         return false;
     }
-    driver.readerRunning = 1;
+    // The port is there but could not be opened: no link, and the user
+    // learns why (the next tick tries again).
+    if (driver.readerRunning.load() == 0) {
+        host.showStatusText(linkFailureText(driver.getLinkError(), driver.getLinkErrorText(), narrow(port)));
+        return false;
+    }
+    host.showStatusText(uiText(PEXA_TEXT("The printer is connected.")));
     driver.streaming = 0;
     pcPrintActive = 0;
     maintenanceActive = 0;
@@ -216,26 +223,9 @@ void CtolkaApp::actOnStatus(std::uint8_t s) {
         driver.setProgress(0);
         host.redrawMainWindow();
         break;
-    case STATUS_HEATER_READY: {
-        printerIdle = 0;
-        host.sendToView(UM_CLOSE_PREHEAT);
-        text(PEXA_TEXT("Preheating is complete."));
-        std::string path = gcodePath();
-        std::ifstream gcode;
-        if (!path.empty()) gcode.open(path);
-        if (gcode.is_open()) {
-            bool started = driver.start3Dprint(gcode);
-            gcode.close();
-            // The driver holds every line once it accepted the job; a job it
-            // refused (a stream already running) keeps its file.
-            if (started) {
-                std::error_code ec;
-                std::filesystem::remove(path, ec);
-            }
-        }
-        host.redrawMainWindow();
+    case STATUS_HEATER_READY:
+        onHeaterReadyState();
         break;
-    }
     case STATUS_PC_PRINTING:
         printerIdle = 0;
         text(PEXA_TEXT("Printing from the PC."));
@@ -452,12 +442,52 @@ void CtolkaApp::actOnStatus(std::uint8_t s) {
     }
 }
 
+void CtolkaApp::onHeaterReadyState() {
+    printerIdle = 0;
+    host.sendToView(UM_CLOSE_PREHEAT);
+    text(PEXA_TEXT("Preheating is complete."));
+    // The printer is hot again after a pause: the resume handshake, not a
+    // new job.
+    if ((driver.streamState() & (STREAM_STREAMING | STREAM_PAUSED)) != 0) {
+        host.redrawMainWindow();
+        return;
+    }
+    const std::string path = gcodePath();
+    std::ifstream gcode;
+    if (!path.empty()) gcode.open(path);
+    const bool found = gcode.is_open();
+    bool started = false;
+    if (found) {
+        started = driver.start3Dprint(gcode);
+        gcode.close();
+        // The driver holds every line once it accepted the job; a job it
+        // refused keeps its file.
+        if (started) {
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+        }
+    }
+    // A job was announced and the printer heated for it, but nothing can be
+    // streamed: stop it as a cancelled job is stopped, so the printer does
+    // not stay hot, and say so.
+    if (!started && (printRequested || jobStarted)) {
+        sendCommand(vendel::CMD_PRINT_STOP);
+        printRequested = 0;
+        jobStarted = 0;
+        pcPrintActive = 0;
+        endJob();
+        host.setStayAwake(false);
+        host.sendToView(UM_PRINT_CLOCK_STOP);
+        text(found ? PEXA_TEXT("The print job could not be started: the printer did not accept it. The print was canceled.")
+                 : PEXA_TEXT("The print job could not be started: its G-code file is missing. The print was canceled."));
+    }
+    host.redrawMainWindow();
+}
+
 void CtolkaApp::onReadyState() {
     host.sendToView(WM_CLOSE);
     // A resume is under way: the printer reports ready while it reheats.
-    if (driver.paused.load() == 0 && driver.streaming.load() == 1 &&
-        driver.getResumeOK() == RESUME_PERMIT)
-        return;
+    if (resumeUnderWay()) return;
     host.sendToView(UM_RESET_PAUSE);
     auto reply = static_cast<std::uint8_t>(driver.getComReply());
     if (reply == STATUS_L_MODE_E && loadRequested) {
@@ -651,9 +681,15 @@ void CtolkaApp::waitForComReply(std::int8_t expected) {
 
 // ------------------------------------------------------ heater-ready hook
 
+bool CtolkaApp::resumeUnderWay() {
+    // Both flags from one reading of the driver's state.
+    const std::uint8_t state = driver.streamState();
+    return (state & STREAM_PAUSED) == 0 && (state & STREAM_STREAMING) != 0 &&
+           driver.getResumeOK() == RESUME_PERMIT;
+}
+
 void CtolkaApp::onHeaterReady() {
-    if (driver.paused.load() == 0 && driver.streaming.load() == 1 &&
-        driver.getResumeOK() == RESUME_PERMIT) {
+    if (resumeUnderWay()) {
         sendCommand(vendel::CMD_RESUME);
         sendCommand(vendel::CMD_RESUME_CONTINUE);
         driver.resumeReady = 1;

@@ -104,6 +104,9 @@ private:
     bool connect();
     void actOnStatus(std::uint8_t status);
     void onReadyState();
+    void onHeaterReadyState();
+    // Streaming, not paused, and the printer permitted the resume.
+    bool resumeUnderWay();
     void onDoorOpen();
     void onPrintingStop();
     void onPrintComplete();

@@ -1,12 +1,15 @@
 #include "app/printer/SingleInstance.h"
 
+#include "app/prepare/WorkFolder.h"
 #include "app/ui/UiText.h"
 #include "app/ui/UserPrompt.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 SingleInstance::~SingleInstance() { release(); }
@@ -57,4 +60,30 @@ bool startsAfterClaim(const SingleInstance& instance, SingleInstance::Result res
     }
     prompt.ask(instance.error(), PromptButtons::Ok, PromptIcon::Error, uiText(PEXA_TEXT("Notice")));
     return false;
+}
+
+std::filesystem::path userLockFile(std::string& error) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    // The runtime folder is the user's own by definition; one that is not
+    // a private folder of ours is not used.
+    if (runtime && runtime[0] == '/' && ::stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) &&
+        st.st_uid == ::getuid())
+        return std::filesystem::path(runtime) / "Pexa.lock";
+    FolderResult profile = appDataFolder();
+    if (!profile.ok()) {
+        error = profile.error;
+        return {};
+    }
+    return profile.path / "Pexa.lock";
+}
+
+bool claimSingleInstance(SingleInstance& instance, UserPrompt& prompt) {
+    std::string error;
+    const std::filesystem::path lockFile = userLockFile(error);
+    if (lockFile.empty()) {
+        prompt.ask(error, PromptButtons::Ok, PromptIcon::Error, uiText(PEXA_TEXT("Notice")));
+        return false;
+    }
+    return claimSingleInstance(instance, lockFile, prompt);
 }

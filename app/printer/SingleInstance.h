@@ -1,4 +1,5 @@
-// One Pexa per user: a lock held on a file in the private working folder.
+// One Pexa per user: a lock held on a file that belongs to the user (not to
+// a working folder, which can differ between two starts of the same user).
 // The lock goes with the process, so a crashed Pexa never blocks the next.
 #pragma once
 
@@ -32,9 +33,15 @@ private:
 
 class UserPrompt;
 
+// The user's lock file: Pexa.lock in $XDG_RUNTIME_DIR, else in the profile's
+// folder; empty (with the reason) when neither can be used.
+std::filesystem::path userLockFile(std::string& error);
+
 // Start-up's guard: true when this is the only Pexa. A second start is told
 // "Already running."; a lock that cannot be taken at all is explained too.
 bool claimSingleInstance(SingleInstance& instance, const std::filesystem::path& lockFile,
                          UserPrompt& prompt);
 // The same for an acquire() already made: true for Acquired, else tells the user.
 bool startsAfterClaim(const SingleInstance& instance, SingleInstance::Result result, UserPrompt& prompt);
+// The same on the user's lock file.
+bool claimSingleInstance(SingleInstance& instance, UserPrompt& prompt);

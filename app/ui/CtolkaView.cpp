@@ -81,7 +81,7 @@ CtolkaView::CtolkaView(CtolkaApp& app, UserPrompt& prompt, QWidget* parent)
     // Version check every 5 s until the printer's version is known.
     versionTimer_.setInterval(5000);
     connect(&versionTimer_, &QTimer::timeout, this, [this] {
-        const std::string fwv = ReadProfileValue("Profile", "fwv");
+        const std::string fwv = ReadProfileSetting("Profile", "fwv");
         switch (checkFirmwareVersion(fwv, app_.firmwareVersionShown)) {
         case FirmwareCheck::Unknown:
             app_.versionDetailWanted = 0;
@@ -293,7 +293,7 @@ void CtolkaView::settingsClosed(std::uintptr_t how) {
 }
 
 void CtolkaView::sendMaterial() {
-    const std::string material = ReadProfileValue("Profile", "materials_select");
+    const std::string material = ReadProfileSetting("Profile", "materials_select");
     if (material == "0") app_.driver.injectHostCmd(vendel::CMD_MATERIAL_PLA);
     else if (material == "1") app_.driver.injectHostCmd(vendel::CMD_MATERIAL_WOOD);
 }

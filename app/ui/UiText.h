@@ -6,6 +6,7 @@
 
 #include "app/ui/TextMarker.h"
 
+#include <initializer_list>
 #include <string>
 
 using TextTranslator = std::string (*)(const char* english);
@@ -19,3 +20,5 @@ std::string uiText(const char* english);
 // The text with its "%s" replaced by the argument (after translation, so a
 // translation can move the value).
 std::string uiText(const char* english, const std::string& arg);
+// The same with each "%s" in turn replaced by the next argument.
+std::string uiText(const char* english, std::initializer_list<std::string> args);

@@ -4,6 +4,7 @@
 #include "driver/src/DriverState.h"
 #include "driver/src/PortDiscovery.h"
 #include "driver/src/ReplyClassifier.h"
+#include "driver/src/StreamDecision.h"
 #include "driver/src/StreamText.h"
 #include "vendel/PrinterCommands.h"
 
@@ -26,6 +27,9 @@ constexpr int kPausedPassMs = 1000;
 constexpr int kResumeWaitMs = 500;
 constexpr int kLineGroupRestMs = 5;
 constexpr int kStatusQueryWaitMs = 1000;
+// A host line is a few dozen bytes; a line that takes nothing for this long
+// has a printer that stopped reading behind it.
+constexpr int kHostLineStallMs = 2000;
 
 // A thread the driver cannot start leaves it unable to work at all.
 // The name shows in debuggers and lets tools tell the driver's threads apart.
@@ -119,17 +123,18 @@ void BraxDriverPrivate::closeLink(bool endPrint) {
 }
 
 bool BraxDriverPrivate::openPort(std::int32_t baud) {
-    const std::string& path = devicePath;
     auto port = vendel::createSerialPort();
-    vendel::OpenResult opened = port->open(path);
-    if (opened != vendel::OpenResult::Ok) {
-        if (opened == vendel::OpenResult::NotFound) {
-            std::printf("%s 에서 프린터를 찾을 수 없습니다.\n", path.c_str());
-            std::fflush(stdout);
-        }
+    // A port that cannot be opened or set up is no link: its reason stays
+    // for the application to tell the user.
+    if (int error = port->open(devicePath); error != 0) {
+        linkError = error;
         return false;
     }
-    if (!port->configure(baud)) return false;
+    if (int error = port->configure(baud); error != 0) {
+        linkError = error;
+        return false;
+    }
+    linkError = 0;
 
     auto fresh = std::make_shared<vendel::Link>();
     fresh->port = std::move(port);
@@ -200,7 +205,9 @@ void BraxDriverPrivate::sendHostLine(const std::string& text) {
     auto l = currentLink();
     if (!l) return;
     std::string out = text + '\n';
-    l->port->writeAll(out.data(), out.size(), l->closing);
+    // Host commands come from the window's thread: a printer that stopped
+    // reading must not hold it longer than this.
+    l->port->writeAll(out.data(), out.size(), l->closing, kHostLineStallMs);
 }
 
 void BraxDriverPrivate::sendStreamLine(const std::string& text, const std::atomic<bool>* cancel) {
@@ -227,9 +234,11 @@ void BraxDriverPrivate::printThreadProc(std::shared_ptr<vendel::Interrupter> sto
     }
     do {
         if (stop->interrupted()) return;
-        const bool isPaused = q->paused == 1;
-        const bool isStreaming = q->streaming == 1;
-        if (isPaused && !isStreaming) {
+        // One reading of the state decides the pass: a pause or a resume
+        // changes it in one step, so the reading is always a state some
+        // writer meant, never half of a pause.
+        switch (vendel::decidePrintStep(q->state_.load(), pauseHandled)) {
+        case vendel::PrintStep::HoldPause:
             if (!pauseHandled) {
                 pauseHandled = true;
                 purgePort();
@@ -238,7 +247,8 @@ void BraxDriverPrivate::printThreadProc(std::shared_ptr<vendel::Interrupter> sto
                 q->resumeReady = 0;
             }
             stop->sleepFor(kPausedPassMs);
-        } else if (!isPaused && isStreaming && pauseHandled) {
+            break;
+        case vendel::PrintStep::Resume: {
             purgePort();
             pauseHandled = false;
             sendHostLine(vendel::CMD_RESUME);
@@ -251,10 +261,13 @@ void BraxDriverPrivate::printThreadProc(std::shared_ptr<vendel::Interrupter> sto
             if (stop->interrupted()) return;
             state.keyIndex = 0;
             streamStep(*stop);
-        } else if (!isPaused && !isStreaming) {
+            break;
+        }
+        case vendel::PrintStep::End:
             return;
-        } else {
+        case vendel::PrintStep::SendLine:
             streamStep(*stop);
+            break;
         }
     } while (stopRequested != 1);
     stopRequested = 0;
@@ -274,10 +287,17 @@ void BraxDriverPrivate::streamStep(vendel::Interrupter& stop) {
 void BraxDriverPrivate::sendNextLine(vendel::Interrupter& stop) {
     if (!currentLink()) return;
     const std::uint32_t index = lineIndex;
-    if (q->streaming == 0 || index >= lines.size()) {
-        q->streaming = 0;
-        if (q->paused == 0) lineIndex = 0;
-        return;
+    const bool lineLeft = index < lines.size();
+    // Finishing clears streaming only from the very state it was judged on:
+    // a pause or a resume landing meanwhile makes the exchange fail and the
+    // new state is judged again, so a resume is never undone and a pause
+    // always keeps the place.
+    std::uint8_t seen = q->state_.load();
+    while (!vendel::sendsLine(seen, lineLeft)) {
+        if (q->state_.compare_exchange_weak(seen, vendel::finishedState(seen))) {
+            if (!vendel::keepsPlaceWhenFinished(seen)) lineIndex = 0;
+            return;
+        }
     }
     const std::string text = vendel::rewriteStreamLine(lines[index], lines, lastExtrusionLine);
     sendStreamLine(text, &stop.flag());
@@ -330,6 +350,16 @@ const wchar_t* BraxDriver::autoDevice() {
     return d->portPath.c_str();
 }
 
+std::int32_t BraxDriver::getLinkError() { return d->linkError; }
+
+std::string BraxDriver::getLinkErrorText() {
+    const int error = d->linkError;
+    if (error == 0) return {};
+    // The English description whatever the process's locale.
+    const char* text = strerrordesc_np(error);
+    return text ? text : "Error " + std::to_string(error);
+}
+
 bool BraxDriver::getComState() {
     return vendel::findPrinterPort(vendel::enumerateSerialPorts()).has_value();
 }
@@ -373,13 +403,11 @@ const wchar_t* BraxDriver::getSwsVersion() {
 void BraxDriver::injectHostCmd(std::string text) {
     auto startsWith = [&text](const char* prefix) { return text.rfind(prefix, 0) == 0; };
     if (startsWith(vendel::MACRO_PAUSE)) {
-        streaming = 0;
-        paused = 1;
+        d->changeState(vendel::pausedState);
         return;
     }
     if (startsWith(vendel::MACRO_RESUME)) {
-        streaming = 1;
-        paused = 0;
+        d->changeState(vendel::resumedState);
         return;
     }
     for (int corner = 0; corner < 4; ++corner) {

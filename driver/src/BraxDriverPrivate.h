@@ -63,6 +63,19 @@ struct BraxDriverPrivate {
     // Held by the print thread while it waits for resumeReady.
     std::mutex streamLock;
 
+    // Why the last open failed (errno), 0 while the link is open.
+    std::atomic<std::int32_t> linkError{0};
+
+    // Moves the stream state to change(state) in one atomic step; returns
+    // the state it replaced.
+    template <class Change>
+    std::uint8_t changeState(Change change) {
+        std::uint8_t prior = q->state_.load();
+        while (!q->state_.compare_exchange_weak(prior, change(prior))) {
+        }
+        return prior;
+    }
+
     std::shared_ptr<vendel::Link> currentLink();
     void closeLink(bool endPrint);
     void joinOrDefer(vendel::Worker& worker);

@@ -1,6 +1,8 @@
 #include "driver/src/PosixSerialPort.h"
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -31,20 +33,20 @@ std::unique_ptr<SerialPort> createSerialPort() { return std::make_unique<PosixSe
 
 PosixSerialPort::~PosixSerialPort() { close(); }
 
-OpenResult PosixSerialPort::open(const std::string& path) {
+int PosixSerialPort::open(const std::string& path) {
     close();
     // Non-blocking so that neither the open nor a write can hang on a line
     // that stopped draining; writeAll waits with poll instead.
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? OpenResult::NotFound : OpenResult::Failed;
+    if (fd < 0) return errno;
     fd_ = fd;
-    return OpenResult::Ok;
+    return 0;
 }
 
-bool PosixSerialPort::configure(int baudRate) {
-    if (fd_ < 0) return false;
+int PosixSerialPort::configure(int baudRate) {
+    if (fd_ < 0) return EBADF;
     termios tio{};
-    if (tcgetattr(fd_, &tio) != 0) return false;
+    if (tcgetattr(fd_, &tio) != 0) return errno;
     cfmakeraw(&tio);
     tio.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK | ISTRIP | PARMRK | IGNPAR);
     tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS | HUPCL);
@@ -53,12 +55,12 @@ bool PosixSerialPort::configure(int baudRate) {
     tio.c_cc[VTIME] = 0;
     cfsetispeed(&tio, speedFor(baudRate));
     cfsetospeed(&tio, speedFor(baudRate));
-    if (tcsetattr(fd_, TCSANOW, &tio) != 0) return false;
+    if (tcsetattr(fd_, TCSANOW, &tio) != 0) return errno;
     // DTR and RTS not asserted; a pseudo-terminal has no modem lines.
     int lines = TIOCM_DTR | TIOCM_RTS;
     ioctl(fd_, TIOCMBIC, &lines);
     tcflush(fd_, TCIOFLUSH);
-    return true;
+    return 0;
 }
 
 int PosixSerialPort::bytesWaiting() {
@@ -79,15 +81,32 @@ long PosixSerialPort::read(char* buffer, std::size_t max) {
     }
 }
 
-long PosixSerialPort::writeAll(const char* data, std::size_t size, const std::atomic<bool>& cancel) {
-    std::lock_guard lock(writeMutex_);
+long PosixSerialPort::writeAll(const char* data, std::size_t size, const std::atomic<bool>& cancel,
+                               int stallLimitMs) {
+    using Clock = std::chrono::steady_clock;
+    // The line may be held by a stream line that is stuck itself: the wait
+    // for it counts against the limit too.
+    // (Polled rather than a timed lock, which the thread checker cannot follow.)
+    std::unique_lock lock(writeMutex_, std::defer_lock);
+    if (stallLimitMs < 0) {
+        lock.lock();
+    } else {
+        const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(stallLimitMs);
+        while (!lock.try_lock()) {
+            if (Clock::now() >= giveUp) return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
     if (fd_ < 0) return -1;
     std::size_t done = 0;
+    Clock::time_point lastProgress = Clock::now();
     while (done < size) {
         if (cancel.load() || cancelled_.load()) return -1;
+        if (stallLimitMs >= 0 && Clock::now() - lastProgress > std::chrono::milliseconds(stallLimitMs)) return -1;
         ssize_t n = ::write(fd_, data + done, size - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
+            lastProgress = Clock::now();
             continue;
         }
         if (n < 0 && errno == EINTR) continue;

@@ -11,11 +11,12 @@ class PosixSerialPort final : public SerialPort {
 public:
     ~PosixSerialPort() override;
 
-    OpenResult open(const std::string& path) override;
-    bool configure(int baudRate) override;
+    int open(const std::string& path) override;
+    int configure(int baudRate) override;
     int bytesWaiting() override;
     long read(char* buffer, std::size_t max) override;
-    long writeAll(const char* data, std::size_t size, const std::atomic<bool>& cancel) override;
+    long writeAll(const char* data, std::size_t size, const std::atomic<bool>& cancel,
+                  int stallLimitMs = -1) override;
     void purge() override;
     void cancelWrites() override { cancelled_ = true; }
     void close() override;

@@ -393,10 +393,6 @@ Cannot save the model.</source>
         <translation>슬라이서가 다음 종료 코드로 멈췄습니다: </translation>
     </message>
     <message>
-        <source>CreateProcess failed : </source>
-        <translation>프로세스를 시작하지 못했습니다 : </translation>
-    </message>
-    <message>
         <source>fail</source>
         <translation>실패</translation>
     </message>
@@ -491,6 +487,122 @@ Cannot save the model.</source>
     <message>
         <source>--quit-after-screenshot needs --screenshot FILE.</source>
         <translation>--quit-after-screenshot 에는 --screenshot FILE 이 필요합니다.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>line %s: %s</source>
+        <translation>%s번째 줄: %s</translation>
+    </message>
+    <message>
+        <source>The slicer&apos;s G-code cannot be read.</source>
+        <translation>슬라이서의 G-code를 읽을 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The sliced job has no layers, so nothing would be printed. Check the layer height and that the models stand on the stage.</source>
+        <translation>슬라이스된 작업에 레이어가 없어 아무것도 출력되지 않습니다. 레이어 높이와 모델이 스테이지 위에 놓여 있는지 확인하십시오.</translation>
+    </message>
+    <message>
+        <source>The sliced job holds a value that is not a finite number (%s).</source>
+        <translation>슬라이스된 작업에 유한한 숫자가 아닌 값이 있습니다 (%s).</translation>
+    </message>
+    <message>
+        <source>The sliced job moves off the 140 x 140 mm stage (%s). Check the skirt, raft and placement settings.</source>
+        <translation>슬라이스된 작업이 140 x 140 mm 스테이지 밖으로 이동합니다 (%s). 스커트, 라프트, 배치 설정을 확인하십시오.</translation>
+    </message>
+    <message>
+        <source>the link points nowhere</source>
+        <translation>링크가 가리키는 파일이 없습니다</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>폴더입니다</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>읽을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>The settings profile %s cannot be read (%s). Pexa uses the default settings and leaves the file as it is.</source>
+        <translation>설정 파일 %s을(를) 읽을 수 없습니다 (%s). Pexa는 기본 설정을 사용하며 파일은 그대로 둡니다.</translation>
+    </message>
+    <message>
+        <source>The settings profile %s holds no settings Pexa can read. Pexa uses the default settings and leaves the file as it is.</source>
+        <translation>설정 파일 %s에 Pexa가 읽을 수 있는 설정이 없습니다. Pexa는 기본 설정을 사용하며 파일은 그대로 둡니다.</translation>
+    </message>
+    <message>
+        <source> and %s more</source>
+        <translation> 외 %s개</translation>
+    </message>
+    <message>
+        <source>The settings profile %s lacks these settings: %s. Their default values are used and the file is left as it is.</source>
+        <translation>설정 파일 %s에 다음 설정이 없습니다: %s. 해당 설정은 기본값을 사용하며 파일은 그대로 둡니다.</translation>
+    </message>
+    <message>
+        <source>The profile setting %s (section %s) is &quot;%s&quot;: it must be a whole number from %s to %s.</source>
+        <translation>설정 %s (섹션 %s)의 값이 &quot;%s&quot;입니다: 값은 %s부터 %s까지의 정수여야 합니다.</translation>
+    </message>
+    <message>
+        <source>The slicer program %s was not found beside Pexa or on the PATH. Install Pexa with its slicer bridge and the cura-engine package.</source>
+        <translation>슬라이서 프로그램 %s을(를) Pexa 옆이나 PATH에서 찾을 수 없습니다. 슬라이서 브리지가 포함된 Pexa와 cura-engine 패키지를 설치하십시오.</translation>
+    </message>
+    <message>
+        <source>The slicer program %s could not be started: %s</source>
+        <translation>슬라이서 프로그램 %s을(를) 시작할 수 없습니다: %s</translation>
+    </message>
+    <message>
+        <source>Slicing was canceled.</source>
+        <translation>슬라이싱이 취소되었습니다.</translation>
+    </message>
+    <message>
+        <source>The slicer did not finish within %s seconds and was stopped.</source>
+        <translation>슬라이서가 %s초 안에 끝나지 않아 중지되었습니다.</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %s</source>
+        <translation>%s 폴더를 만들 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Cannot read the folder %s</source>
+        <translation>%s 폴더를 읽을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>The working folder %s is not a plain folder.</source>
+        <translation>작업 폴더 %s은(는) 일반 폴더가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>The working folder %s belongs to another user.</source>
+        <translation>작업 폴더 %s은(는) 다른 사용자의 것입니다.</translation>
+    </message>
+    <message>
+        <source>The print job could not be started: the printer did not accept it. The print was canceled.</source>
+        <translation>출력 작업을 시작할 수 없습니다: 프린터가 작업을 받지 않았습니다. 출력이 취소되었습니다.</translation>
+    </message>
+    <message>
+        <source>The print job could not be started: its G-code file is missing. The print was canceled.</source>
+        <translation>출력 작업을 시작할 수 없습니다: G-code 파일이 없습니다. 출력이 취소되었습니다.</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s port %s cannot be opened: permission denied.</source>
+        <translation>프린터 포트 %s을(를) 열 수 없습니다: 권한이 없습니다.</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s port %s cannot be opened: permission denied. It belongs to the group &quot;%s&quot;: join that group and log in again.</source>
+        <translation>프린터 포트 %s을(를) 열 수 없습니다: 권한이 없습니다. 이 포트는 &quot;%s&quot; 그룹에 속합니다. 그 그룹에 가입한 뒤 다시 로그인하십시오.</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s port %s is in use by another program.</source>
+        <translation>프린터 포트 %s을(를) 다른 프로그램이 사용하고 있습니다.</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s port %s has gone away.</source>
+        <translation>프린터 포트 %s이(가) 사라졌습니다.</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s port %s cannot be opened: %s</source>
+        <translation>프린터 포트 %s을(를) 열 수 없습니다: %s</translation>
     </message>
 </context>
 <context>

@@ -393,10 +393,6 @@ Cannot save the model.</source>
         <translation>切片程序已停止，退出代码为 </translation>
     </message>
     <message>
-        <source>CreateProcess failed : </source>
-        <translation>无法启动进程 : </translation>
-    </message>
-    <message>
         <source>fail</source>
         <translation>失败</translation>
     </message>
@@ -491,6 +487,122 @@ Cannot save the model.</source>
     <message>
         <source>--quit-after-screenshot needs --screenshot FILE.</source>
         <translation>--quit-after-screenshot 需要 --screenshot FILE。</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>line %s: %s</source>
+        <translation>第 %s 行：%s</translation>
+    </message>
+    <message>
+        <source>The slicer&apos;s G-code cannot be read.</source>
+        <translation>无法读取切片程序的 G-code。</translation>
+    </message>
+    <message>
+        <source>The sliced job has no layers, so nothing would be printed. Check the layer height and that the models stand on the stage.</source>
+        <translation>切片后的作业没有任何层，因此不会打印任何内容。请检查层高以及模型是否放在平台上。</translation>
+    </message>
+    <message>
+        <source>The sliced job holds a value that is not a finite number (%s).</source>
+        <translation>切片后的作业包含一个不是有限数值的值（%s）。</translation>
+    </message>
+    <message>
+        <source>The sliced job moves off the 140 x 140 mm stage (%s). Check the skirt, raft and placement settings.</source>
+        <translation>切片后的作业会移动到 140 x 140 mm 平台之外（%s）。请检查裙边、底座和摆放设置。</translation>
+    </message>
+    <message>
+        <source>the link points nowhere</source>
+        <translation>链接指向的文件不存在</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>它是一个文件夹</translation>
+    </message>
+    <message>
+        <source>it cannot be read</source>
+        <translation>无法读取</translation>
+    </message>
+    <message>
+        <source>The settings profile %s cannot be read (%s). Pexa uses the default settings and leaves the file as it is.</source>
+        <translation>无法读取设置文件 %s（%s）。Pexa 将使用默认设置，并保留该文件不变。</translation>
+    </message>
+    <message>
+        <source>The settings profile %s holds no settings Pexa can read. Pexa uses the default settings and leaves the file as it is.</source>
+        <translation>设置文件 %s 中没有 Pexa 能读取的设置。Pexa 将使用默认设置，并保留该文件不变。</translation>
+    </message>
+    <message>
+        <source> and %s more</source>
+        <translation> 以及另外 %s 项</translation>
+    </message>
+    <message>
+        <source>The settings profile %s lacks these settings: %s. Their default values are used and the file is left as it is.</source>
+        <translation>设置文件 %s 缺少以下设置：%s。这些设置将使用默认值，文件保持不变。</translation>
+    </message>
+    <message>
+        <source>The profile setting %s (section %s) is &quot;%s&quot;: it must be a whole number from %s to %s.</source>
+        <translation>设置 %s（分区 %s）的值为“%s”：必须是从 %s 到 %s 的整数。</translation>
+    </message>
+    <message>
+        <source>The slicer program %s was not found beside Pexa or on the PATH. Install Pexa with its slicer bridge and the cura-engine package.</source>
+        <translation>在 Pexa 所在文件夹和 PATH 中都找不到切片程序 %s。请安装带有切片桥接程序的 Pexa 以及 cura-engine 软件包。</translation>
+    </message>
+    <message>
+        <source>The slicer program %s could not be started: %s</source>
+        <translation>无法启动切片程序 %s：%s</translation>
+    </message>
+    <message>
+        <source>Slicing was canceled.</source>
+        <translation>切片已取消。</translation>
+    </message>
+    <message>
+        <source>The slicer did not finish within %s seconds and was stopped.</source>
+        <translation>切片程序未在 %s 秒内完成，已被停止。</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %s</source>
+        <translation>无法创建文件夹 %s</translation>
+    </message>
+    <message>
+        <source>Cannot read the folder %s</source>
+        <translation>无法读取文件夹 %s</translation>
+    </message>
+    <message>
+        <source>The working folder %s is not a plain folder.</source>
+        <translation>工作文件夹 %s 不是普通文件夹。</translation>
+    </message>
+    <message>
+        <source>The working folder %s belongs to another user.</source>
+        <translation>工作文件夹 %s 属于其他用户。</translation>
+    </message>
+    <message>
+        <source>The print job could not be started: the printer did not accept it. The print was canceled.</source>
+        <translation>无法开始打印作业：打印机未接受该作业。打印已取消。</translation>
+    </message>
+    <message>
+        <source>The print job could not be started: its G-code file is missing. The print was canceled.</source>
+        <translation>无法开始打印作业：缺少其 G-code 文件。打印已取消。</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s port %s cannot be opened: permission denied.</source>
+        <translation>无法打开打印机端口 %s：权限不足。</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s port %s cannot be opened: permission denied. It belongs to the group &quot;%s&quot;: join that group and log in again.</source>
+        <translation>无法打开打印机端口 %s：权限不足。该端口属于“%s”组：请加入该组并重新登录。</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s port %s is in use by another program.</source>
+        <translation>打印机端口 %s 正被其他程序使用。</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s port %s has gone away.</source>
+        <translation>打印机端口 %s 已消失。</translation>
+    </message>
+    <message>
+        <source>The printer&apos;s port %s cannot be opened: %s</source>
+        <translation>无法打开打印机端口 %s：%s</translation>
     </message>
 </context>
 <context>

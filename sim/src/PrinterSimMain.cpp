@@ -28,7 +28,7 @@ const char* const kUsage =
     "  --no-throttle           take bytes faster than 115200 baud allows\n"
     "The first line printed is the VENDEL_PORTS value to use.\n"
     "Commands on standard input: door open|close, unplug, plug, error, clear, sleep, stop,\n"
-    "hold, release, filament pla|wood, check pass|fail, send TEXT, quit.\n";
+    "hold, release, deaf, listen, filament pla|wood, check pass|fail, send TEXT, quit.\n";
 
 std::mutex outputMutex;
 
@@ -115,11 +115,13 @@ bool runCommand(pexasim::PrinterSimulator& sim, const std::string& line) {
     else if (word == "stop") sim.stopPrint();
     else if (word == "hold") sim.holdReplies(true);
     else if (word == "release") sim.holdReplies(false);
+    else if (word == "deaf") sim.stopReading(true);
+    else if (word == "listen") sim.stopReading(false);
     else if (word == "filament" && parseFilament(rest, filament)) sim.setFilament(filament);
     else if (word == "check" && parseCheck(rest, passes)) sim.setVersionCheckPasses(passes);
     else if (word == "send" && !rest.empty()) sim.sendLine(rest);
     else print("? unknown command: " + line + " (try: door open, door close, unplug, plug, error, clear, "
-               "sleep, stop, hold, release, filament pla|wood, check pass|fail, send TEXT, quit)");
+               "sleep, stop, hold, release, deaf, listen, filament pla|wood, check pass|fail, send TEXT, quit)");
     return true;
 }
 

@@ -91,6 +91,8 @@ struct PrinterSimulator::Impl {
     std::atomic<bool> running{false};
     std::atomic<bool> pluggedIn{false};
     std::atomic<bool> hostConnected{false};
+    // A printer that hangs: nothing the host sends is taken off the line.
+    std::atomic<bool> readingStopped{false};
     std::atomic<std::uint8_t> state{0};
     std::atomic<std::size_t> discarded{0};
     int wakeFd = -1;
@@ -353,7 +355,7 @@ struct PrinterSimulator::Impl {
                 std::lock_guard lock(mutex);
                 if (auto due = behaviour.nextDue(now)) timeout = std::min(timeout, *due - now);
             }
-            bool wantRead = hostConnected;
+            bool wantRead = hostConnected && !readingStopped;
             if (hostConnected && options.throttle) {
                 refill(now);
                 if (tokens < kReadChunk) {
@@ -392,7 +394,7 @@ struct PrinterSimulator::Impl {
                 if (fds[2].revents & (POLLHUP | POLLERR)) {
                     hangUp(now);
                 } else {
-                    if (fds[2].revents & POLLIN) readInput(now);
+                    if ((fds[2].revents & POLLIN) && !readingStopped) readInput(now);
                     settleIfQuiet(now);
                 }
             }
@@ -487,6 +489,11 @@ bool PrinterSimulator::connected() const {
 void PrinterSimulator::sendLine(const std::string& line) {
     std::lock_guard lock(impl_->mutex);
     impl_->outbox.push_back(line);
+    impl_->wake();
+}
+
+void PrinterSimulator::stopReading(bool stopped) {
+    impl_->readingStopped = stopped;
     impl_->wake();
 }
 

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -262,6 +264,28 @@ TEST_F(DriverWithSimulator, PauseThenResumeAtLineRate) {
     const std::vector<std::string> job = sampleJob(60);
     std::ifstream in = jobFile(job);
     pauseAndResume(driver, *sim, job, in);
+}
+
+// A printer that stopped reading: the stream fills the line and stalls,
+// and a host command from the window's thread still returns in bounded time.
+TEST_F(DriverWithFastSimulator, HostCommandToAPrinterThatStoppedReadingReturns) {
+    connect();
+    std::ifstream in = jobFile(sampleJob(400));
+    sim->stopReading(true);
+    ASSERT_TRUE(driver.start3Dprint(in));
+    std::this_thread::sleep_for(500ms);  // the line's buffers fill up
+    // Enough commands to fill what the stream left of the line.
+    const auto began = std::chrono::steady_clock::now();
+    auto sent = std::async(std::launch::async, [&] {
+        for (int i = 0; i < 3; ++i) driver.injectHostCmd(vendel::CMD_CONNECT);
+    });
+    const bool returned = sent.wait_for(15s) == std::future_status::ready;
+    // They did wait for the line (so it was full), but within the bound.
+    EXPECT_GE(std::chrono::steady_clock::now() - began, 1500ms);
+    sim->stopReading(false);  // lets a stuck call finish, so the test can end
+    EXPECT_TRUE(returned) << "a host command waited for the printer without limit";
+    sent.wait();
+    driver.disconDevice();
 }
 
 TEST_F(DriverWithSimulator, PrintingStopEndsThePrintThread) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <string>
@@ -100,6 +101,12 @@ public:
     void setLoadingText(const std::string& text) override { texts.push_back(text); }
     void closeLoading() override { ++closes; }
     void pause(std::chrono::milliseconds d) override { pausesMs.push_back(d.count()); }
+    void offerCancel(std::function<void()> c) override {
+        cancel = std::move(c);
+        if (cancel) ++cancelOffers;
+    }
+    std::function<void()> cancel;  // what the dialog's Cancel would run now
+    int cancelOffers = 0;
 };
 
 // Stands in for the main window and the view: records status texts and messages.

@@ -10,8 +10,10 @@ class PrintStartTest : public PrepareTestEnv {
 protected:
     void SetUp() override {
         PrepareTestEnv::SetUp();
-        // The stand-in slicer writes the arguments it was given as its G-code.
-        installFakeSlicer(root / "bin", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out\"\n");
+        // The stand-in slicer writes one layer and, as comment lines, the
+        // arguments it was given.
+        installFakeSlicer(root / "bin", "{ echo ';LAYER:0'; for a in \"$@\"; do printf '%s\\n' \"$a\"; done | "
+                                        "sed 's/^/;/'; } > \"$out\"\n");
         slicer.programFolder = root / "bin";
         slicer.prompt = &prompt;
         scene.models.push_back(modelOf(cubeMesh()));
@@ -42,7 +44,7 @@ TEST_F(PrintStartTest, SlicesWithoutTheFirmwareHeaderAndAnnouncesTheJob) {
 
     std::string gcode;
     ASSERT_TRUE(readJobFile(work / "result.pexa", gcode));
-    EXPECT_NE(gcode.find("startCode=M107\nG90\n"), std::string::npos);
+    EXPECT_NE(gcode.find(";startCode=M107\n;G90\n"), std::string::npos);
     EXPECT_EQ(gcode.find("W998"), std::string::npos);
     EXPECT_FALSE(slicer.skipFirmwareHeader);
 }
@@ -93,6 +95,22 @@ TEST_F(PrintStartTest, NothingIsAnnouncedWhenSlicingFailed) {
     EXPECT_EQ(prompt.messages(),
               std::vector<std::string>{"The print could not be prepared.\n\n"
                                        "The slicer stopped with exit code 3.\nloading the mesh\nno printable layers"});
+}
+
+// A temperature the nozzle must never get (or no number at all) stops the
+// start before anything reaches the slicer or the printer.
+TEST_F(PrintStartTest, OutOfRangeTemperatureSendsNothing) {
+    for (const char* value : {"99999", "abc", "", "-5"}) {
+        SCOPED_TRACE(value);
+        ASSERT_TRUE(WriteProfileValue("material1", "temperature", value));
+        prompt.asked.clear();
+        const auto log = start();
+        EXPECT_FALSE(started);
+        EXPECT_TRUE(log.empty());
+        ASSERT_EQ(prompt.messages().size(), 1u);
+        EXPECT_NE(prompt.messages()[0].find("temperature"), std::string::npos) << prompt.messages()[0];
+        EXPECT_NE(prompt.messages()[0].find("from 180 to 250"), std::string::npos) << prompt.messages()[0];
+    }
 }
 
 }  // namespace

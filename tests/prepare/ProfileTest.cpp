@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -119,4 +120,54 @@ TEST_F(ProfileTest, RefusesTextThatWouldBreakTheFile) {
     EXPECT_FALSE(WriteProfileValue("", "support", "1"));
     EXPECT_EQ(profileText(), base);
     EXPECT_EQ(ReadProfileValue("Profile", "safemode"), "1");
+}
+
+// A profile that cannot be used as it is: each kind is said (once, by
+// start-up), the defaults stand in for what is missing, and the file stays
+// as the user left it.
+TEST_F(ProfileTest, BrokenProfileIsSaidAndDefaultsStandIn) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"random bytes", [&] { writeProfile(std::string("\x9c\x01\xff\x00zz\x7f=\x80", 10)); }, "holds no settings"},
+        {"a folder", [&] { fs::create_directories(file()); }, "it is a folder"},
+        {"a dangling link",
+         [&] {
+             fs::create_directories(folder());
+             fs::create_symlink(folder() / "gone.ini", file());
+         },
+         "the link points nowhere"},
+        {"missing keys", [&] { writeProfile("[Profile]\r\nsupport=1\r\n"); },
+         "lacks these settings: Profile/fill_density, Profile/platform_adhesion, Profile/metric, "
+         "Profile/safemode, Profile/materials_select and 129 more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(folder());
+        c.make();
+        const std::string said = profileProblem();
+        EXPECT_NE(said.find(c.says), std::string::npos) << said;
+        EXPECT_NE(said.find(file().string()), std::string::npos) << said;
+
+        // Never "NOT FOUND" as a setting: millimetres, the expected
+        // firmware, the default temperature.
+        EXPECT_EQ(ReadProfileSetting("Profile", "metric"), "0");
+        EXPECT_EQ(ReadProfileSetting("Profile", "fwv"), "3.7");
+        EXPECT_EQ(ReadProfileSetting("material2", "temperature"), "230");
+
+        // Start-up and a write leave the user's file (or link) alone.
+        const auto before = fs::symlink_status(file()).type();
+        const std::string text = fs::is_regular_file(file()) ? profileText() : std::string();
+        EXPECT_TRUE(CreateDefaultProfile());
+        if (std::string(c.name) != "missing keys") EXPECT_FALSE(WriteProfileValue("Profile", "support", "0"));
+        EXPECT_EQ(fs::symlink_status(file()).type(), before);
+        if (fs::is_regular_file(file()) && std::string(c.name) != "missing keys") EXPECT_EQ(profileText(), text);
+    }
+    fs::remove_all(folder());
+    ASSERT_TRUE(CreateDefaultProfile());
+    EXPECT_EQ(profileProblem(), "");
 }

@@ -4,13 +4,15 @@
 #include "app/ui/ScriptedPrompt.h"
 #include "tests/prepare/PrepareTestEnv.h"
 
+#include <functional>
+
 namespace {
 
 class SaveModelTest : public PrepareTestEnv {
 protected:
     void SetUp() override {
         PrepareTestEnv::SetUp();
-        installFakeSlicer(root / "bin", "printf 'G1 X1\\n' > \"$out\"\n");
+        installFakeSlicer(root / "bin", "printf ';LAYER:0\\nG1 X1\\n' > \"$out\"\n");
         slicer.programFolder = root / "bin";
         slicer.prompt = &prompt;
         target = root / "Saved";
@@ -44,7 +46,7 @@ TEST_F(SaveModelTest, JobFileTakesTheMaterialPrefixAndALowerCaseName) {
     EXPECT_EQ(save((target / "Model.PEXA").string()), SaveOutcome::Saved);
     std::string gcode;
     ASSERT_TRUE(readJobFile(target / "[W]model.pexa", gcode));
-    EXPECT_EQ(gcode, "G1 X1\n");
+    EXPECT_EQ(gcode, ";LAYER:0\nG1 X1\n");
     EXPECT_FALSE(std::filesystem::exists(target / "Model.PEXA"));
     EXPECT_EQ(slicer.jobFilePath, target / "[W]model.pexa");
     EXPECT_EQ(prompt.messages(), std::vector<std::string>{"File saved."});
@@ -124,6 +126,56 @@ TEST_F(SaveModelTest, CancelBusyAndFailures) {
     EXPECT_EQ(save((target / "long.stl").string()), SaveOutcome::Failed);
     EXPECT_EQ(prompt.messages(), std::vector<std::string>{"Cannot save the file."});
     EXPECT_FALSE(std::filesystem::exists(target / "long.stl"));
+}
+
+// A write that fails says why, under the fixed text: an STL into a folder
+// that cannot hold files, the slicer's mesh file, the job file itself.
+TEST_F(SaveModelTest, FailedWritesTellTheirReason) {
+    writeAll(root / "a-file", "not a folder");
+    struct Case {
+        std::string chosen;
+        std::function<void()> breakIt;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {(root / "a-file" / "x.stl").string(), [] {}, "Not a directory"},
+        {(target / "y.pexa").string(),
+         [&] {
+             std::filesystem::remove(work / "mesh_bin");
+             std::filesystem::create_directory(work / "mesh_bin");
+             writeAll(work / "mesh_bin" / "keep", "");
+         },
+         "mesh_bin"},
+        {(root / "a-file" / "z.pexa").string(), [&] { std::filesystem::remove_all(work / "mesh_bin"); },
+         "Not a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        c.breakIt();
+        prompt.asked.clear();
+        EXPECT_EQ(save(c.chosen), SaveOutcome::Failed);
+        ASSERT_EQ(prompt.messages().size(), 1u);
+        const std::string said = prompt.messages()[0];
+        EXPECT_EQ(said.rfind("Cannot save the file.\n\n", 0), 0u) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    }
+}
+
+// Saving a job offers Cancel while the slicer runs; taking it ends a slicer
+// that would run for long, and the offer goes with the job.
+TEST_F(SaveModelTest, CancelWhileSlicingEndsTheSave) {
+    installFakeSlicer(root / "bin", "sleep 30\n");
+    int pumps = 0;
+    slicer.pumpEvents = [&] {
+        if (feedback.cancel && ++pumps == 10) feedback.cancel();
+    };
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(save((target / "slow.pexa").string()), SaveOutcome::Failed);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+    EXPECT_EQ(feedback.cancelOffers, 1);
+    EXPECT_FALSE(feedback.cancel);
+    EXPECT_EQ(prompt.messages(), std::vector<std::string>{"Cannot save the file.\n\nSlicing was canceled."});
+    EXPECT_FALSE(std::filesystem::exists(target / "[P]slow.pexa"));
 }
 
 TEST(SaveFileName, LengthLimits) {

@@ -4,7 +4,12 @@
 #include "app/ui/ScriptedPrompt.h"
 #include "tests/prepare/PrepareTestEnv.h"
 
+#include <chrono>
+#include <csignal>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 
 namespace {
 
@@ -200,7 +205,7 @@ protected:
     std::string savedPath;
 };
 
-const char* kWritesGcode = "printf 'G1 X1\\nG1 X2\\n' > \"$out\"\n";
+const char* kWritesGcode = "printf ';LAYER:0\\nG1 X1\\nG1 X2\\n' > \"$out\"\n";
 
 TEST_F(RunSlicerTest, WritesTheJobFileFromTheSlicerOutput) {
     installSlicer(kWritesGcode);
@@ -209,7 +214,7 @@ TEST_F(RunSlicerTest, WritesTheJobFileFromTheSlicerOutput) {
     EXPECT_EQ(status, 0);
     std::string gcode;
     ASSERT_TRUE(readJobFile(work / "job.pexa", gcode));
-    EXPECT_EQ(gcode, "G1 X1\nG1 X2\n");
+    EXPECT_EQ(gcode, ";LAYER:0\nG1 X1\nG1 X2\n");
     EXPECT_TRUE(prompt.asked.empty());
 }
 
@@ -219,7 +224,10 @@ TEST_F(RunSlicerTest, MissingSlicerShowsTheStartFailure) {
     std::int32_t status = 0;
     EXPECT_FALSE(slicer.RunSlicer(status, work / "job.pexa"));
     EXPECT_EQ(status, JOB_STATUS_WRITE_FAILED);
-    EXPECT_EQ(prompt.messages(), std::vector<std::string>{"CreateProcess failed : 2"});
+    ASSERT_EQ(prompt.messages().size(), 1u);
+    const std::string said = prompt.messages()[0];
+    EXPECT_NE(said.find("CuraEngine was not found"), std::string::npos) << said;
+    EXPECT_NE(said.find("cura-engine"), std::string::npos) << said;
     EXPECT_FALSE(std::filesystem::exists(work / "job.pexa"));
 }
 
@@ -259,7 +267,7 @@ TEST_F(RunSlicerTest, PrepareSliceJobExportsTheSceneAndWritesTheTemporaryJob) {
     slicer.PrepareSliceJob(scene);
     EXPECT_EQ(slicer.jobFilePath, work / "result.pexa");
     EXPECT_EQ(std::filesystem::file_size(work / "mesh_bin"), 4u + 36u * 12u);
-    EXPECT_EQ(std::filesystem::file_size(work / "result.pexa"), 17u + 12u);
+    EXPECT_EQ(std::filesystem::file_size(work / "result.pexa"), 17u + 21u);
 
     // A mesh file that cannot be written stops the job before the slicer runs.
     installSlicer("touch '" + (root / "slicer-ran").string() + "'\n" + kWritesGcode);
@@ -269,6 +277,99 @@ TEST_F(RunSlicerTest, PrepareSliceJobExportsTheSceneAndWritesTheTemporaryJob) {
     EXPECT_FALSE(slicer.PrepareSliceJob(scene));
     EXPECT_EQ(slicer.JobStatus, JOB_STATUS_OPEN_FAILED);
     EXPECT_FALSE(std::filesystem::exists(root / "slicer-ran"));
+}
+
+// A profile value the printer cannot take stops the job before the slicer
+// runs, with the setting and its range in the reason.
+TEST_F(RunSlicerTest, OutOfRangeSettingStopsTheJobBeforeTheSlicer) {
+    installSlicer("touch '" + (root / "slicer-ran").string() + "'\n" + kWritesGcode);
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"material1", "layer_height", "0"},
+        {"material1", "print_speed", "1e308"},
+        {"material1", "extrusion_Width", "-500"},
+        {"material1", "skirt_Line_Count_ee", "1000"},
+        {"Profile", "fill_density", "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::filesystem::remove(config / "Pexa" / "tolka.ini");
+        ASSERT_TRUE(CreateDefaultProfile());
+        ASSERT_TRUE(WriteProfileValue(c.section, c.key, c.value));
+        std::int32_t status = 0;
+        EXPECT_FALSE(slicer.RunSlicer(status, work / "job.pexa"));
+        EXPECT_EQ(status, JOB_STATUS_WRITE_FAILED);
+        EXPECT_NE(slicer.lastFailure.find(c.key), std::string::npos) << slicer.lastFailure;
+        EXPECT_NE(slicer.lastFailure.find("from "), std::string::npos) << slicer.lastFailure;
+        EXPECT_FALSE(std::filesystem::exists(root / "slicer-ran"));
+        EXPECT_FALSE(std::filesystem::exists(work / "job.pexa"));
+    }
+    // A value used only by the other branch (a raft value without a raft)
+    // does not stop a job.
+    std::filesystem::remove(config / "Pexa" / "tolka.ini");
+    ASSERT_TRUE(CreateDefaultProfile());
+    ASSERT_TRUE(WriteProfileValue("material1", "raft_Margin_e", "1000000"));
+    std::int32_t status = 0;
+    EXPECT_TRUE(slicer.RunSlicer(status, work / "job.pexa")) << slicer.lastFailure;
+}
+
+// Output the printer must not get: the job ends without a job file and
+// with the reason.
+TEST_F(RunSlicerTest, UnprintableOutputIsRefused) {
+    installSlicer("printf ';LAYER:0\\nG1 FINF X10 Y10 E1\\n' > \"$out\"\n");
+    std::int32_t status = 0;
+    EXPECT_FALSE(slicer.RunSlicer(status, work / "job.pexa"));
+    EXPECT_NE(slicer.lastFailure.find("not a finite number"), std::string::npos) << slicer.lastFailure;
+    EXPECT_FALSE(std::filesystem::exists(work / "job.pexa"));
+    EXPECT_FALSE(std::filesystem::exists(work / "result.gcode"));
+}
+
+// A slicer that never returns, and one the user cancels: each ends within
+// its bound with a message, and so does the program it started (the engine
+// behind our bridge); nothing of it keeps running.
+TEST_F(RunSlicerTest, EndlessSlicerIsStoppedWithWhatItStarted) {
+    // Orphans come to this process, so the test can see how they ended.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const auto pidFile = root / "engine.pid";
+    installSlicer("sleep 1000 &\necho $! > '" + pidFile.string() + "'\nwait\n");
+    for (bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "timed out");
+        std::filesystem::remove(pidFile);
+        slicer.timeLimit = cancel ? std::chrono::seconds(60) : std::chrono::seconds(1);
+        int pumps = 0;
+        slicer.pumpEvents = [&] {
+            if (cancel && ++pumps == 20) slicer.cancel();
+        };
+        const auto began = std::chrono::steady_clock::now();
+        std::int32_t status = 0;
+        EXPECT_FALSE(slicer.RunSlicer(status, work / "job.pexa"));
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+        EXPECT_NE(slicer.lastFailure.find(cancel ? "canceled" : "did not finish within 1 seconds"),
+                  std::string::npos)
+            << slicer.lastFailure;
+        EXPECT_FALSE(slicer.jobRunning());
+        ASSERT_TRUE(std::filesystem::exists(pidFile));
+        const pid_t engine = std::stoi(readAll(pidFile));
+        // Ended by a signal (and reaped here): not running any more.
+        int waitStatus = 0;
+        pid_t reaped = 0;
+        for (int i = 0; i < 300 && reaped == 0; ++i) {
+            reaped = ::waitpid(engine, &waitStatus, WNOHANG);
+            if (reaped == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(reaped == engine || (reaped < 0 && ::kill(engine, 0) != 0)) << "the engine still runs";
+    }
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+TEST(SlicingTimeLimitTest, GrowsWithTheModel) {
+    EXPECT_EQ(slicingTimeLimit(0), std::chrono::seconds(60));
+    EXPECT_GT(slicingTimeLimit(10 << 20), slicingTimeLimit(1 << 20));
+    EXPECT_LE(slicingTimeLimit(std::uintmax_t(1) << 40), std::chrono::seconds(3660));
 }
 
 }  // namespace

@@ -119,7 +119,9 @@ TEST_F(SmartOrientTest, FailedTrialsNeverWin) {
     prompt.asked.clear();
     orient();
     ::setenv("PATH", savedPath.c_str(), 1);
-    EXPECT_EQ(prompt.messages(), (std::vector<std::string>{"CreateProcess failed : 2", "fail"}));
+    ASSERT_EQ(prompt.messages().size(), 2u);
+    EXPECT_NE(prompt.messages()[0].find("CuraEngine was not found"), std::string::npos) << prompt.messages()[0];
+    EXPECT_EQ(prompt.messages()[1], "fail");
 }
 
 TEST_F(SmartOrientTest, FacetLimitAndSupportSwitch) {

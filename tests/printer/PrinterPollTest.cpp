@@ -1,6 +1,9 @@
 // The one-second poll through the real driver and the simulated printer,
 // one tick at a time.
 #include "tests/printer/PrinterSessionFixture.h"
+#include "vendel/PrinterCommands.h"
+
+#include <cerrno>
 
 using Event = RecordingSessionHost::Event;
 
@@ -101,6 +104,77 @@ TEST_F(PrinterSessionTest, MissingGcodeAtHeaterReadyStartsNoStream) {
     EXPECT_EQ(host.texts().back(), "Preheating is complete.");
     EXPECT_EQ(app->driver.streaming.load(), 0);
     EXPECT_FALSE(sim->waitForStreamLines(1, 200ms));
+}
+
+// A job announced from here whose G-code is gone (or that the driver cannot
+// take) at "Heater Ready": the user is told and the printer is stopped as a
+// cancelled job is, so it does not stay hot.
+TEST_F(PrinterSessionTest, LostJobAtHeaterReadyIsCancelledAndSaid) {
+    connectScripted();
+    for (bool fileThere : {false, true}) {
+        SCOPED_TRACE(fileThere ? "unreadable job" : "missing job");
+        if (fileThere) fs::create_directory(app->gcodePath());  // opens, but holds no lines
+        say("Heating State", STATUS_HEATING);
+        app->printRequested = 1;
+        app->jobStarted = 1;
+        sim->clearTranscript();
+        say("Heater Ready", STATUS_HEATER_READY);
+        EXPECT_TRUE(sim->waitForHostCommand(vendel::CMD_PRINT_STOP, 2s));
+        const std::string said = host.texts().back();
+        EXPECT_NE(said.find("could not be started"), std::string::npos) << said;
+        EXPECT_NE(said.find(fileThere ? "did not accept" : "missing"), std::string::npos) << said;
+        EXPECT_EQ(app->printRequested, 0);
+        EXPECT_EQ(app->jobStarted, 0);
+        EXPECT_FALSE(host.stayAwake);
+        EXPECT_TRUE(host.sawMessage("UM_CLEAR_MODELS"));
+        EXPECT_EQ(app->driver.streaming.load(), 0);
+        std::error_code ec;
+        fs::remove_all(app->gcodePath(), ec);
+        say("Ready State", STATUS_READY);
+        host.clear();
+    }
+}
+
+// The printer heats again after a pause: that "Heater Ready" belongs to the
+// resume, not to a new job, and must not stop the print.
+TEST_F(PrinterSessionTest, HeaterReadyDuringAResumeStopsNothing) {
+    connectScripted();
+    app->printRequested = 1;
+    writeGcode(3000);
+    say("Heater Ready", STATUS_HEATER_READY);
+    ASSERT_TRUE(sim->waitForStreamLines(5, 5s));
+    app->driver.pauseDevice();
+    ASSERT_TRUE(sim->waitForHostCommand(vendel::CMD_PAUSE_HOLD, 5s));
+    app->driver.resumeDevice();
+    // The resume handshake purges the line first; the printer speaks after.
+    ASSERT_TRUE(sim->waitForHostCommand(vendel::CMD_HEAT_RESUME, 5s));
+    say("Heating State", STATUS_HEATING);
+    sim->clearTranscript();
+    say("Heater Ready", STATUS_HEATER_READY);
+    EXPECT_FALSE(sim->waitForHostCommand(vendel::CMD_PRINT_STOP, 300ms));
+    EXPECT_EQ(app->printRequested, 1);
+}
+
+// A port that is listed but cannot be opened is no link: no "connected",
+// and the status bar says why.
+TEST_F(PrinterSessionTest, PortThatCannotBeOpenedIsNotConnected) {
+    const fs::path notATerminal = root / "ttyBROKEN";
+    fs::create_directory(notATerminal);
+    ::setenv("VENDEL_PORTS", ("COM9|USB Serial Device (COM9)|" + notATerminal.string()).c_str(), 1);
+    app->printerPoll();
+    EXPECT_FALSE(app->connected());
+    EXPECT_EQ(app->driver.getLinkError(), EISDIR);
+    for (const std::string& t : host.texts()) EXPECT_NE(t, "The printer is connected.");
+    ASSERT_FALSE(host.texts().empty());
+    const std::string said = host.texts().back();
+    EXPECT_NE(said.find(notATerminal.string()), std::string::npos) << said;
+    EXPECT_NE(said.find("Is a directory"), std::string::npos) << said;
+    EXPECT_TRUE(commands().empty());
+
+    // The real port comes back: the next tick connects as usual.
+    ::setenv("VENDEL_PORTS", sim->portsEnv().c_str(), 1);
+    connect();
+    EXPECT_EQ(app->driver.getLinkError(), 0);
 }
 
 // The driver refuses a second job while one streams; that job's G-code is

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,4 +71,31 @@ TEST_F(SingleInstanceTest, UnusableLockPlaceIsExplained) {
     EXPECT_FALSE(claimSingleInstance(instance, dir / "missing" / "Pexa.lock", prompt));
     ASSERT_EQ(prompt.asked.size(), 1u);
     EXPECT_NE(prompt.asked[0].text.find("missing"), std::string::npos);
+}
+
+// The lock belongs to the user: two starts with the same profile but
+// different working folders are still one Pexa.
+TEST_F(SingleInstanceTest, SameUserWithAnotherWorkFolderIsAlreadyRunning) {
+    for (bool runtimeFolder : {true, false}) {
+        SCOPED_TRACE(runtimeFolder ? "in the runtime folder" : "in the profile's folder");
+        if (runtimeFolder) ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+        else ::unsetenv("XDG_RUNTIME_DIR");
+        ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+
+        ::setenv("PEXA_WORK_DIR", (dir / "work-a").c_str(), 1);
+        SingleInstance first;
+        ScriptedPrompt prompt;
+        ASSERT_TRUE(claimSingleInstance(first, prompt));
+        ::setenv("PEXA_WORK_DIR", (dir / "work-b").c_str(), 1);
+        SingleInstance second;
+        EXPECT_FALSE(claimSingleInstance(second, prompt));
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        EXPECT_EQ(prompt.asked[0].text, "Already running.");
+        std::string error;
+        const fs::path lock = userLockFile(error);
+        EXPECT_EQ(lock.parent_path(), runtimeFolder ? dir : dir / "config" / "Pexa");
+    }
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("PEXA_WORK_DIR");
 }

@@ -25,16 +25,18 @@ bool pngSize(const fs::path& file, unsigned& width, unsigned& height) {
     return true;
 }
 
-}  // namespace
+struct ProgramRun {
+    std::string log;  // the status-bar texts
+    int status = -1;  // the exit status as the shell reports it (124: timed out)
+};
 
-TEST(ProgramRunTest, SimulatorSessionShowsConnectedThenReady) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+// Pexa with the simulated printer, a screenshot after delayMs and then its
+// own exit; `timeout` ends a run that hangs.
+ProgramRun runProgram(const fs::path& dir, const fs::path& shot, int delayMs, const std::string& extra = {}) {
     const fs::path program = fs::path(PEXA_BINARY_DIR) / "bin" / "Pexa";
-    ASSERT_TRUE(fs::exists(program));
-    const fs::path dir = fs::temp_directory_path() / ("pexa-run-" + std::to_string(::getpid()));
     fs::create_directories(dir / "config");
-    const fs::path shot = dir / "shot.png";
-
+    fs::create_directories(dir / "run");
+    fs::permissions(dir / "run", fs::perms::owner_all, fs::perm_options::replace);
     // In address sanitizer builds the program's own leak check stays off:
     // the GL driver is unloaded when the display closes, which leaves its
     // blocks unreachable with stacks that cannot be named in a suppression.
@@ -45,17 +47,31 @@ TEST(ProgramRunTest, SimulatorSessionShowsConnectedThenReady) {
     // the program go on.
     const std::string command = "cd '" PEXA_SOURCE_DIR "' && ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\""
                                 " TSAN_OPTIONS=\"$TSAN_OPTIONS:die_after_fork=0\" XDG_CONFIG_HOME='" + (dir / "config").string() +
-                                "' PEXA_WORK_DIR='" + (dir / "work").string() + "' '" + program.string() +
+                                "' XDG_RUNTIME_DIR='" + (dir / "run").string() +
+                                "' PEXA_WORK_DIR='" + (dir / "work").string() + "' timeout -k 5 120 '" + program.string() +
                                 "' --simulator --status-log --screenshot '" + shot.string() +
-                                "' --screenshot-delay 6000 --quit-after-screenshot 2>/dev/null";
+                                "' --screenshot-delay " + std::to_string(delayMs) + " --quit-after-screenshot " + extra +
+                                " 2>/dev/null";
+    ProgramRun run;
     FILE* out = ::popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    std::string log;
+    if (!out) return run;
     char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, out)) log += buffer;
+    while (std::fgets(buffer, sizeof buffer, out)) run.log += buffer;
     const int status = ::pclose(out);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    return run;
+}
+
+}  // namespace
+
+TEST(ProgramRunTest, SimulatorSessionShowsConnectedThenReady) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    ASSERT_TRUE(fs::exists(fs::path(PEXA_BINARY_DIR) / "bin" / "Pexa"));
+    const fs::path dir = fs::temp_directory_path() / ("pexa-run-" + std::to_string(::getpid()));
+    const fs::path shot = dir / "shot.png";
+    const ProgramRun run = runProgram(dir, shot, 6000);
+    EXPECT_EQ(run.status, 0);
+    const std::string& log = run.log;
 
     const auto connected = log.find("The printer is connected.\n");
     const auto ready = log.find("Ready to print.\n");
@@ -71,5 +87,19 @@ TEST(ProgramRunTest, SimulatorSessionShowsConnectedThenReady) {
     // The sample model went to the per-user folder.
     EXPECT_EQ(fs::exists(fs::path(PEXA_SOURCE_DIR) / "res" / "test.stl"),
               fs::exists(dir / "config" / "Pexa" / "test.stl"));
+    fs::remove_all(dir);
+}
+
+// A start-up file that cannot be opened: its message waits for the user
+// while the poll connects and the timers run (here the screenshot timer,
+// which also ends the program).
+TEST(ProgramRunTest, StartupFileMessageDoesNotStopThePoll) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    const fs::path dir = fs::temp_directory_path() / ("pexa-run-missing-" + std::to_string(::getpid()));
+    const fs::path shot = dir / "shot.png";
+    const ProgramRun run = runProgram(dir, shot, 6000, "'" + (dir / "no-such-model.stl").string() + "'");
+    EXPECT_EQ(run.status, 0) << "124 means the program hung";
+    EXPECT_NE(run.log.find("Ready to print.\n"), std::string::npos) << run.log;
+    EXPECT_TRUE(fs::exists(shot));
     fs::remove_all(dir);
 }

@@ -1,5 +1,7 @@
 #include "app/controls/LoadingDialog.h"
 
+#include <QPushButton>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,6 +36,25 @@ TEST(LoadingDialogTest, ShowsProgressAndClosesAtTheEnd) {
     dialog.start("Importing model...");
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.position(), 0);
+}
+
+// A job that can be stopped gets a Cancel button; pressing it runs the
+// job's stop, and the button goes when the job no longer offers one.
+TEST(LoadingDialogTest, CancelRunsTheOfferedAction) {
+    pexaLoadingDialog dialog;
+    dialog.start("Slicing...");
+    EXPECT_FALSE(dialog.cancelOffered());
+    int cancels = 0;
+    dialog.setCancelAction([&] { ++cancels; });
+    EXPECT_TRUE(dialog.cancelOffered());
+    QPushButton* button = nullptr;
+    for (QPushButton* b : dialog.findChildren<QPushButton*>())
+        if (b->accessibleName() == "Cancel") button = b;
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(cancels, 1);
+    dialog.setCancelAction({});
+    EXPECT_FALSE(dialog.cancelOffered());
 }
 
 }  // namespace

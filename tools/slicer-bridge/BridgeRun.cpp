@@ -166,7 +166,15 @@ int runBridge(const std::vector<std::string>& args, const BridgeEnvironment& env
     const std::vector<std::string> engineArgs = engineArguments(plan, definition.string(), stl, engineOut);
     // Extruder definitions are looked up through this path.
     ::setenv("CURA_ENGINE_SEARCH_PATH", env.definitionsDir.c_str(), 1);
+    if (bridgeTerminationRequested()) {
+        err << me << "stopped before the slicer engine started.\n";
+        return 1;
+    }
     EngineRun run = runEngine(env.enginePath, engineArgs, log);
+    if (bridgeTerminationRequested()) {
+        err << me << "stopped; the slicer engine was ended too.\n";
+        return 1;
+    }
     if (!run.started) {
         err << me << run.error << "\n";
         return 1;

@@ -1,6 +1,7 @@
 #include "tools/slicer-bridge/EngineProcess.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -10,6 +11,24 @@
 #include <unistd.h>
 
 extern char** environ;
+
+namespace {
+
+volatile std::sig_atomic_t terminationRequested = 0;
+
+extern "C" void onTerminationRequest(int) { terminationRequested = 1; }
+
+}  // namespace
+
+void catchTerminationRequests() {
+    struct sigaction action {};
+    action.sa_handler = onTerminationRequest;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no restart: the wait for the engine returns
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &action, nullptr);
+}
+
+bool bridgeTerminationRequested() { return terminationRequested != 0; }
 
 EngineRun runEngine(const std::string& program, const std::vector<std::string>& args, const std::string& logPath) {
     EngineRun run;
@@ -32,7 +51,13 @@ EngineRun runEngine(const std::string& program, const std::vector<std::string>& 
     }
     run.started = true;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
+    bool passedOn = false;
+    for (;;) {
+        if (terminationRequested && !passedOn) {
+            ::kill(pid, SIGTERM);
+            passedOn = true;
+        }
+        if (waitpid(pid, &status, 0) >= 0) break;
         if (errno != EINTR) {
             run.error = std::string("Lost track of the slicer engine: ") + std::strerror(errno);
             run.exitCode = -1;

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -42,8 +45,23 @@ void putFloatLe(unsigned char* p, float f) {
 VertexConversion convertVertexFileToStl(const std::string& meshPath, const std::string& stlPath,
                                         const VertexPlacement& placement) {
     VertexConversion result;
-    File in(std::fopen(meshPath.c_str(), "rb"));
+    // Opened without waiting, and refused unless it is a plain file: a FIFO
+    // or a device would hold the bridge (and the application) forever.
+    int fd = ::open(meshPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = "Cannot open the mesh file " + meshPath + ": " + std::strerror(errno);
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        result.error = "The mesh file " + meshPath + " is not a regular file.";
+        return result;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    File in(::fdopen(fd, "rb"));
     if (!in) {
+        ::close(fd);
         result.error = "Cannot open the mesh file " + meshPath + ": " + std::strerror(errno);
         return result;
     }

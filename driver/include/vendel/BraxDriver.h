@@ -92,6 +92,41 @@ extern "C" VENDEL_API void VENDEL_STDCALL Register_Callback(HeaterReadyCallback 
 
 struct BraxDriverPrivate;
 
+// The link and the print stream are one state value: a bit each for the
+// open link, the running stream, the pause and the printer's readiness to
+// resume. A pause or a resume changes its bits in one atomic step, so no
+// thread can ever read a state between two halves of it.
+enum StreamStateBit : std::uint8_t {
+    STREAM_LINK_OPEN = 0x01,
+    STREAM_STREAMING = 0x02,
+    STREAM_PAUSED = 0x04,
+    STREAM_RESUME_READY = 0x08,
+};
+
+// One bit of the state value, read and written like the byte flag it
+// stands for (0 or 1). Writing it leaves the other bits as they are.
+class StreamFlag {
+public:
+    StreamFlag(std::atomic<std::uint8_t>& state, std::uint8_t bit) : state_(state), bit_(bit) {}
+    StreamFlag(const StreamFlag&) = delete;
+    StreamFlag& operator=(const StreamFlag&) = delete;
+
+    std::uint8_t load() const { return (state_.load() & bit_) != 0 ? 1 : 0; }
+    void store(std::uint8_t value) {
+        if (value != 0) state_.fetch_or(bit_);
+        else state_.fetch_and(static_cast<std::uint8_t>(~bit_));
+    }
+    operator std::uint8_t() const { return load(); }
+    StreamFlag& operator=(std::uint8_t value) {
+        store(value);
+        return *this;
+    }
+
+private:
+    std::atomic<std::uint8_t>& state_;
+    const std::uint8_t bit_;
+};
+
 class VENDEL_API BraxDriver {
 public:
     BraxDriver();
@@ -126,12 +161,28 @@ public:
     void zeroDevice();
     std::int32_t getStatusQuery(std::string text);
 
+    // The whole state value (StreamStateBit), read at once: a decision that
+    // needs two flags reads them from one value.
+    std::uint8_t streamState() const { return state_.load(); }
+
+    // Why the last attempt to open the printer's port failed: the system's
+    // error number and its English reason; 0 and empty while the link is
+    // open or no attempt failed. The application words it for the user.
+    std::int32_t getLinkError();
+    std::string getLinkErrorText();
+
+private:
+    friend struct BraxDriverPrivate;
+    // Declared before the flags that refer to it.
+    std::atomic<std::uint8_t> state_{0};
+
+public:
     // Flags the application reads and writes directly; shared with the
-    // driver's reader and print threads.
-    std::atomic<std::uint8_t> readerRunning{0};
-    std::atomic<std::uint8_t> streaming{0};
-    std::atomic<std::uint8_t> paused{0};
-    std::atomic<std::uint8_t> resumeReady{0};
+    // driver's reader and print threads. Each is one bit of state_.
+    StreamFlag readerRunning{state_, STREAM_LINK_OPEN};
+    StreamFlag streaming{state_, STREAM_STREAMING};
+    StreamFlag paused{state_, STREAM_PAUSED};
+    StreamFlag resumeReady{state_, STREAM_RESUME_READY};
 
 private:
     // Link, threads and print stream live behind this pointer so the

@@ -59,6 +59,7 @@ public:
 
     void sendLine(const std::string& line);  // a reply line, sent at once (the line end is appended); dropped while no host has the port open
     void holdReplies(bool hold);             // while held, automatic replies queue up; releasing sends them in order
+    void stopReading(bool stopped);          // while stopped, the printer takes nothing off the line (a hung printer)
     void openDoor();
     void closeDoor();
     void setVersionCheckPasses(bool passes);
