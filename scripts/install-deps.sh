@@ -14,6 +14,8 @@ packages=(
   qt6-svg-dev libqt6svg6 fonts-noto-cjk
   # GUI tests and `make run` without a display; a private bus for the power test
   xvfb xauth libgl1-mesa-dri dbus-daemon
+  # the end-to-end test drives the window over the accessibility bus
+  at-spi2-core python3-pyatspi
   # the slicer engine behind our slicer bridge; admesh checks written STL files
   cura-engine admesh
   # make package: Debian tools and the checks of the package's desktop files

@@ -60,4 +60,34 @@ bool stageVisibleFrom(float cameraZ) {
     return cameraZ > 0;
 }
 
+namespace {
+
+// Turns v by -degrees about one axis (0 X, 1 Y, 2 Z): the inverse of the
+// view's turn, which brings eye-space directions back to the world.
+Vec3f unturn(Vec3f v, int axis, float degrees) {
+    const float a = -degrees * 3.14159265f / 180.0f;
+    const float c = std::cos(a), s = std::sin(a);
+    switch (axis) {
+    case 0: return {v.x, c * v.y - s * v.z, s * v.y + c * v.z};
+    case 1: return {c * v.x + s * v.z, v.y, -s * v.x + c * v.z};
+    default: return {c * v.x - s * v.y, s * v.x + c * v.y, v.z};
+    }
+}
+
+Vec3f toWorld(Vec3f v, const float (&angles)[3]) {
+    // The view is turned about X, then Y, then Z; undo in reverse order.
+    v = unturn(v, 0, angles[0]);
+    v = unturn(v, 1, angles[1]);
+    return unturn(v, 2, angles[2]);
+}
+
+}  // namespace
+
+PresetView presetView(int preset) {
+    if (preset < 0 || preset >= kViewPresetCount) preset = 0;
+    const auto& angles = kViewPresetAngles[preset];
+    // The eye sits on the view's +Z axis and looks down -Z with +Y up.
+    return {toWorld({0, 0, 1}, angles), toWorld({0, 1, 0}, angles)};
+}
+
 }  // namespace camera

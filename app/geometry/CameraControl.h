@@ -49,4 +49,20 @@ float cameraHeight(const Vec3f& eye, const Vec3f& target, const Vec3f& up,
 // depth plane would hide the models.
 bool stageVisibleFrom(float cameraZ);
 
+// The view presets: the camera turned by these angles (degrees about X, Y
+// and Z, applied in that order to the view) looks from direction `eye`
+// (unit vector from the target) with `up` pointing up on the screen.
+inline constexpr int kViewPresetCount = 7;
+inline constexpr float kViewPresetAngles[kViewPresetCount][3] = {
+    {-70, 0, -45}, {-90, 0, 0}, {-90, 0, 180}, {-90, 0, -90}, {90, 180, -90}, {0, 0, 0}, {-180, 0, 0}};
+// Pan offset every preset sets.
+inline constexpr float kViewPresetPan[3] = {0, -0.0f, -90.5f};
+
+struct PresetView {
+    Vec3f eye;
+    Vec3f up;
+};
+// Preset 0 for anything out of range.
+PresetView presetView(int preset);
+
 }  // namespace camera

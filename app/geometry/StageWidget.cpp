@@ -18,6 +18,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -100,6 +102,18 @@ void StageWidget::setInchGrid(bool inches) {
 void StageWidget::setPanOffset(const PanVector& pan) {
     pan_ = pan;
     update();
+}
+
+void StageWidget::applyViewPreset(int preset) {
+    const camera::PresetView view = camera::presetView(preset);
+    const float d = scene_.orbitDistance;
+    scene_.eye = {view.eye.x * d, view.eye.y * d, view.eye.z * d};
+    scene_.up = view.up;
+    // A later orbit drag continues from the nearest orbit angles.
+    scene_.orbitAzimuth = std::atan2(view.eye.y, view.eye.x);
+    if (scene_.orbitAzimuth < 0) scene_.orbitAzimuth += 6.2831853f;
+    scene_.orbitPolar = std::clamp(std::acos(std::clamp(-view.eye.z, -1.0f, 1.0f)), camera::kPolarMin, camera::kPolarMax);
+    setPanOffset({camera::kViewPresetPan[0], camera::kViewPresetPan[1], camera::kViewPresetPan[2]});
 }
 
 int StageWidget::toDevice(int logical) const {
@@ -228,6 +242,7 @@ void StageWidget::deselectAll() {
 
 void StageWidget::eyeFromOrbit() {
     scene_.eye = camera::eyeFromOrbit(scene_.orbitAzimuth, scene_.orbitPolar, scene_.orbitDistance);
+    scene_.up = {0, 0, 1};  // a view preset may have turned it
 }
 
 void StageWidget::mousePressEvent(QMouseEvent* event) {

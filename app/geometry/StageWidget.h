@@ -51,6 +51,9 @@ public:
     void setInchGrid(bool inches);
     const PanVector& panOffset() const { return pan_; }
     void setPanOffset(const PanVector& pan);
+    // Looks from view preset i's direction at the same distance, with the
+    // presets' pan offset.
+    void applyViewPreset(int preset);
 
     bool leftDown() const { return leftDown_; }
     bool rightDown() const { return rightDown_; }

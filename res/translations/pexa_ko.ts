@@ -604,6 +604,306 @@ Cannot save the model.</source>
         <source>The printer&apos;s port %s cannot be opened: %s</source>
         <translation>프린터 포트 %s을(를) 열 수 없습니다: %s</translation>
     </message>
+    <message>
+        <source>On</source>
+        <translation>켜짐</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>꺼짐</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>보통</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>빠름</translation>
+    </message>
+    <message>
+        <source>The filament settings of the printer will be changed to PLA. Do you want to print?</source>
+        <translation>프린터의 필라멘트 설정이 PLA로 바뀝니다. 출력하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>The filament settings of the printer will be changed to wood. Do you want to print?</source>
+        <translation>프린터의 필라멘트 설정이 우드로 바뀝니다. 출력하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>저장</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>편집</translation>
+    </message>
+    <message>
+        <source>Smart mode</source>
+        <translation>스마트 모드</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>출력</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>도움말</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>Load filament</source>
+        <translation>필라멘트 넣기</translation>
+    </message>
+    <message>
+        <source>Unload filament</source>
+        <translation>필라멘트 빼기</translation>
+    </message>
+    <message>
+        <source>Test print</source>
+        <translation>테스트 출력</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>실행 취소</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>다시 실행</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>일시정지</translation>
+    </message>
+    <message>
+        <source>View presets</source>
+        <translation>보기 방향</translation>
+    </message>
+    <message>
+        <source>View preset 0</source>
+        <translation>보기 방향 0: 비스듬히</translation>
+    </message>
+    <message>
+        <source>View preset 1</source>
+        <translation>보기 방향 1: 앞</translation>
+    </message>
+    <message>
+        <source>View preset 2</source>
+        <translation>보기 방향 2: 뒤</translation>
+    </message>
+    <message>
+        <source>View preset 3</source>
+        <translation>보기 방향 3: 오른쪽</translation>
+    </message>
+    <message>
+        <source>View preset 4</source>
+        <translation>보기 방향 4: 왼쪽</translation>
+    </message>
+    <message>
+        <source>View preset 5</source>
+        <translation>보기 방향 5: 위</translation>
+    </message>
+    <message>
+        <source>View preset 6</source>
+        <translation>보기 방향 6: 아래</translation>
+    </message>
+    <message>
+        <source>The user guide could not be opened.</source>
+        <translation>사용 설명서를 열 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>PLA</source>
+        <translation>PLA</translation>
+    </message>
+    <message>
+        <source>Wood</source>
+        <translation>우드</translation>
+    </message>
+    <message>
+        <source>Not Connected</source>
+        <translation>연결되지 않음</translation>
+    </message>
+    <message>
+        <source>No model for save on the stage.</source>
+        <translation>저장할 모델이 스테이지에 없습니다.</translation>
+    </message>
+    <message>
+        <source>The model you want to save is out of printable area.
+Output in this location may not be successful.
+Are you sure you want to continue?</source>
+        <translation>저장하려는 모델이 출력 가능 영역을 벗어났습니다.
+이 위치에서는 출력이 실패할 수 있습니다.
+계속하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Select the model you want to edit.</source>
+        <translation>편집할 모델을 선택하세요.</translation>
+    </message>
+    <message>
+        <source>Cannot find a model to print.</source>
+        <translation>출력할 모델을 찾을 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Out of printable area. Move the model onto the stage.</source>
+        <translation>출력 가능 영역을 벗어났습니다. 모델을 스테이지 위로 옮기세요.</translation>
+    </message>
+    <message>
+        <source>The models are overlapping.
+Overlapping models may not be printed successfully.
+Are you sure you want to progress printing?</source>
+        <translation>모델이 겹쳐 있습니다.
+겹친 모델은 제대로 출력되지 않을 수 있습니다.
+출력을 진행하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>※ While printing, only press [Pause] if it is necessary to change the cartridge.
+Pressing [Pause] while printing may result in output errors.
+Note that printing will be cancelled if it is not resumed within 10 minutes.
+Are you sure you want to select [Pause]?</source>
+        <translation>※ 출력 중에는 카트리지를 교체해야 할 때만 [일시정지]를 누르세요.
+출력 중 [일시정지]를 누르면 출력 오류가 생길 수 있습니다.
+10분 안에 다시 시작하지 않으면 출력이 취소됩니다.
+[일시정지]를 선택하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>It has restarted.</source>
+        <translation>다시 시작되었습니다.</translation>
+    </message>
+    <message>
+        <source>Output is being tested...</source>
+        <translation>출력을 테스트하는 중입니다...</translation>
+    </message>
+    <message>
+        <source>Load the filament into the nozzle.
+Insert the filament to the nozzle unit and click the &quot;OK&quot; button.</source>
+        <translation>필라멘트를 노즐에 넣습니다.
+필라멘트를 노즐 유닛에 꽂고 &quot;확인&quot; 버튼을 누르세요.</translation>
+    </message>
+    <message>
+        <source>Unload the filament from the nozzle.
+Click the &quot;OK&quot; button.</source>
+        <translation>노즐에서 필라멘트를 뺍니다.
+&quot;확인&quot; 버튼을 누르세요.</translation>
+    </message>
+    <message>
+        <source>Test Print is not available during printing.</source>
+        <translation>출력 중에는 테스트 출력을 할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The test model could not be loaded.</source>
+        <translation>테스트 모델을 불러올 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Perform a test print.
+Click the &quot;OK&quot; button.</source>
+        <translation>테스트 출력을 합니다.
+&quot;확인&quot; 버튼을 누르세요.</translation>
+    </message>
+    <message>
+        <source>Printing is in progress.</source>
+        <translation>출력 중입니다.</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>보정</translation>
+    </message>
+    <message>
+        <source>The nozzle movement has been completed. Adjust the calibration.</source>
+        <translation>노즐 이동이 끝났습니다. 보정을 조정하세요.</translation>
+    </message>
+    <message>
+        <source>Nozzle calibration is unavailable while printer is running.</source>
+        <translation>프린터가 작동 중일 때는 노즐 보정을 할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Currently paused. About %d minutes left.</source>
+        <translation>일시정지 중입니다. 약 %d분 남았습니다.</translation>
+    </message>
+    <message>
+        <source>Select a model to edit.</source>
+        <translation>편집할 모델을 선택하세요.</translation>
+    </message>
+    <message>
+        <source>Printing settings</source>
+        <translation>출력 설정</translation>
+    </message>
+    <message>
+        <source>Version Info</source>
+        <translation>버전 정보</translation>
+    </message>
+    <message>
+        <source>Filament Info</source>
+        <translation>필라멘트 정보</translation>
+    </message>
+    <message>
+        <source>Software : </source>
+        <translation>소프트웨어 : </translation>
+    </message>
+    <message>
+        <source>Software filament</source>
+        <translation>소프트웨어 필라멘트</translation>
+    </message>
+    <message>
+        <source>Printer : </source>
+        <translation>프린터 : </translation>
+    </message>
+    <message>
+        <source>Printer filament</source>
+        <translation>프린터 필라멘트</translation>
+    </message>
+    <message>
+        <source>Filament settings</source>
+        <translation>필라멘트 설정</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>3D view</source>
+        <translation>3D 보기</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>다시 시작</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>잘라내기</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>복사</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>붙여넣기</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>서포트</translation>
+    </message>
+    <message>
+        <source>Raft</source>
+        <translation>라프트</translation>
+    </message>
+    <message>
+        <source>Safe Mode</source>
+        <translation>안전 모드</translation>
+    </message>
+    <message>
+        <source>Print Speed</source>
+        <translation>출력 속도</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>채우기</translation>
+    </message>
 </context>
 <context>
     <name>SimulatorLauncher</name>
@@ -618,6 +918,148 @@ Cannot save the model.</source>
     <message>
         <source>The printer simulator did not publish its device.</source>
         <translation>프린터 시뮬레이터가 장치를 알리지 않았습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusPanel</name>
+    <message>
+        <source>Status panel</source>
+        <translation>상태 패널</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>진행률</translation>
+    </message>
+    <message>
+        <source>0%</source>
+        <translation>0%</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>Safe Mode : </source>
+        <translation>안전 모드 : </translation>
+    </message>
+    <message>
+        <source>Safe Mode</source>
+        <translation>안전 모드</translation>
+    </message>
+    <message>
+        <source>Safe Mode value</source>
+        <translation>안전 모드 값</translation>
+    </message>
+    <message>
+        <source>Filament : </source>
+        <translation>필라멘트 : </translation>
+    </message>
+    <message>
+        <source>Filament</source>
+        <translation>필라멘트</translation>
+    </message>
+    <message>
+        <source>Filament value</source>
+        <translation>필라멘트 값</translation>
+    </message>
+    <message>
+        <source>Exp.Time :</source>
+        <translation>예상 시간 :</translation>
+    </message>
+    <message>
+        <source>Exp.Time</source>
+        <translation>예상 시간</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> 분</translation>
+    </message>
+    <message>
+        <source>Exp.Time value</source>
+        <translation>예상 시간 값</translation>
+    </message>
+    <message>
+        <source>Exp.Weight :</source>
+        <translation>예상 무게 :</translation>
+    </message>
+    <message>
+        <source>Exp.Weight</source>
+        <translation>예상 무게</translation>
+    </message>
+    <message>
+        <source>0 g</source>
+        <translation>0 g</translation>
+    </message>
+    <message>
+        <source>Exp.Weight value</source>
+        <translation>예상 무게 값</translation>
+    </message>
+    <message>
+        <source>Size :</source>
+        <translation>크기 :</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>크기</translation>
+    </message>
+    <message>
+        <source>0 mm</source>
+        <translation>0 mm</translation>
+    </message>
+    <message>
+        <source>Size value</source>
+        <translation>크기 값</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>정보</translation>
+    </message>
+</context>
+<context>
+    <name>pexaInfo</name>
+    <message>
+        <source>Pexa</source>
+        <translation>Pexa</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>정보</translation>
+    </message>
+    <message>
+        <source>Program name</source>
+        <translation>프로그램 이름</translation>
+    </message>
+    <message>
+        <source>Software version</source>
+        <translation>소프트웨어 버전</translation>
+    </message>
+    <message>
+        <source>Firmware version</source>
+        <translation>펌웨어 버전</translation>
+    </message>
+    <message>
+        <source>Time : </source>
+        <translation>시간 : </translation>
+    </message>
+    <message>
+        <source>Copyright (C) Pexa. All rights reserved.</source>
+        <translation>Copyright (C) Pexa. 모든 권리 보유.</translation>
+    </message>
+    <message>
+        <source>Legal notice</source>
+        <translation>법적 고지</translation>
+    </message>
+    <message>
+        <source>Homepage</source>
+        <translation>홈페이지</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
     </message>
 </context>
 </TS>

@@ -604,6 +604,306 @@ Cannot save the model.</source>
         <source>The printer&apos;s port %s cannot be opened: %s</source>
         <translation>无法打开打印机端口 %s：%s</translation>
     </message>
+    <message>
+        <source>On</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高速</translation>
+    </message>
+    <message>
+        <source>The filament settings of the printer will be changed to PLA. Do you want to print?</source>
+        <translation>打印机的耗材设置将更改为 PLA。要打印吗？</translation>
+    </message>
+    <message>
+        <source>The filament settings of the printer will be changed to wood. Do you want to print?</source>
+        <translation>打印机的耗材设置将更改为木质。要打印吗？</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Smart mode</source>
+        <translation>智能模式</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>打印</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Load filament</source>
+        <translation>装入耗材</translation>
+    </message>
+    <message>
+        <source>Unload filament</source>
+        <translation>退出耗材</translation>
+    </message>
+    <message>
+        <source>Test print</source>
+        <translation>测试打印</translation>
+    </message>
+    <message>
+        <source>Undo</source>
+        <translation>撤销</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>重做</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>View presets</source>
+        <translation>视角预设</translation>
+    </message>
+    <message>
+        <source>View preset 0</source>
+        <translation>视角预设 0：斜视</translation>
+    </message>
+    <message>
+        <source>View preset 1</source>
+        <translation>视角预设 1：前视</translation>
+    </message>
+    <message>
+        <source>View preset 2</source>
+        <translation>视角预设 2：后视</translation>
+    </message>
+    <message>
+        <source>View preset 3</source>
+        <translation>视角预设 3：右视</translation>
+    </message>
+    <message>
+        <source>View preset 4</source>
+        <translation>视角预设 4：左视</translation>
+    </message>
+    <message>
+        <source>View preset 5</source>
+        <translation>视角预设 5：俯视</translation>
+    </message>
+    <message>
+        <source>View preset 6</source>
+        <translation>视角预设 6：仰视</translation>
+    </message>
+    <message>
+        <source>The user guide could not be opened.</source>
+        <translation>无法打开用户指南。</translation>
+    </message>
+    <message>
+        <source>PLA</source>
+        <translation>PLA</translation>
+    </message>
+    <message>
+        <source>Wood</source>
+        <translation>木质</translation>
+    </message>
+    <message>
+        <source>Not Connected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>No model for save on the stage.</source>
+        <translation>平台上没有可保存的模型。</translation>
+    </message>
+    <message>
+        <source>The model you want to save is out of printable area.
+Output in this location may not be successful.
+Are you sure you want to continue?</source>
+        <translation>要保存的模型超出了可打印区域。
+在此位置打印可能不会成功。
+确定要继续吗？</translation>
+    </message>
+    <message>
+        <source>Select the model you want to edit.</source>
+        <translation>请选择要编辑的模型。</translation>
+    </message>
+    <message>
+        <source>Cannot find a model to print.</source>
+        <translation>找不到要打印的模型。</translation>
+    </message>
+    <message>
+        <source>Out of printable area. Move the model onto the stage.</source>
+        <translation>超出可打印区域。请将模型移到平台上。</translation>
+    </message>
+    <message>
+        <source>The models are overlapping.
+Overlapping models may not be printed successfully.
+Are you sure you want to progress printing?</source>
+        <translation>模型相互重叠。
+重叠的模型可能无法成功打印。
+确定要继续打印吗？</translation>
+    </message>
+    <message>
+        <source>※ While printing, only press [Pause] if it is necessary to change the cartridge.
+Pressing [Pause] while printing may result in output errors.
+Note that printing will be cancelled if it is not resumed within 10 minutes.
+Are you sure you want to select [Pause]?</source>
+        <translation>※ 打印过程中，仅在需要更换料盒时才按[暂停]。
+打印中按[暂停]可能导致打印错误。
+请注意，如果10分钟内不继续，打印将被取消。
+确定要选择[暂停]吗？</translation>
+    </message>
+    <message>
+        <source>It has restarted.</source>
+        <translation>已重新开始。</translation>
+    </message>
+    <message>
+        <source>Output is being tested...</source>
+        <translation>正在测试打印...</translation>
+    </message>
+    <message>
+        <source>Load the filament into the nozzle.
+Insert the filament to the nozzle unit and click the &quot;OK&quot; button.</source>
+        <translation>将耗材装入喷嘴。
+请将耗材插入喷嘴单元，然后点击“确定”按钮。</translation>
+    </message>
+    <message>
+        <source>Unload the filament from the nozzle.
+Click the &quot;OK&quot; button.</source>
+        <translation>从喷嘴中退出耗材。
+请点击“确定”按钮。</translation>
+    </message>
+    <message>
+        <source>Test Print is not available during printing.</source>
+        <translation>打印过程中无法进行测试打印。</translation>
+    </message>
+    <message>
+        <source>The test model could not be loaded.</source>
+        <translation>无法加载测试模型。</translation>
+    </message>
+    <message>
+        <source>Perform a test print.
+Click the &quot;OK&quot; button.</source>
+        <translation>执行测试打印。
+请点击“确定”按钮。</translation>
+    </message>
+    <message>
+        <source>Printing is in progress.</source>
+        <translation>正在打印。</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source>The nozzle movement has been completed. Adjust the calibration.</source>
+        <translation>喷嘴移动已完成。请调整校准。</translation>
+    </message>
+    <message>
+        <source>Nozzle calibration is unavailable while printer is running.</source>
+        <translation>打印机运行时无法进行喷嘴校准。</translation>
+    </message>
+    <message>
+        <source>Currently paused. About %d minutes left.</source>
+        <translation>当前已暂停。大约还剩 %d 分钟。</translation>
+    </message>
+    <message>
+        <source>Select a model to edit.</source>
+        <translation>请选择要编辑的模型。</translation>
+    </message>
+    <message>
+        <source>Printing settings</source>
+        <translation>打印设置</translation>
+    </message>
+    <message>
+        <source>Version Info</source>
+        <translation>版本信息</translation>
+    </message>
+    <message>
+        <source>Filament Info</source>
+        <translation>耗材信息</translation>
+    </message>
+    <message>
+        <source>Software : </source>
+        <translation>软件 : </translation>
+    </message>
+    <message>
+        <source>Software filament</source>
+        <translation>软件耗材</translation>
+    </message>
+    <message>
+        <source>Printer : </source>
+        <translation>打印机 : </translation>
+    </message>
+    <message>
+        <source>Printer filament</source>
+        <translation>打印机耗材</translation>
+    </message>
+    <message>
+        <source>Filament settings</source>
+        <translation>耗材设置</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>3D view</source>
+        <translation>三维视图</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation>剪切</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>支撑</translation>
+    </message>
+    <message>
+        <source>Raft</source>
+        <translation>底座</translation>
+    </message>
+    <message>
+        <source>Safe Mode</source>
+        <translation>安全模式</translation>
+    </message>
+    <message>
+        <source>Print Speed</source>
+        <translation>打印速度</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>填充</translation>
+    </message>
 </context>
 <context>
     <name>SimulatorLauncher</name>
@@ -618,6 +918,148 @@ Cannot save the model.</source>
     <message>
         <source>The printer simulator did not publish its device.</source>
         <translation>打印机模拟器未公布其设备。</translation>
+    </message>
+</context>
+<context>
+    <name>StatusPanel</name>
+    <message>
+        <source>Status panel</source>
+        <translation>状态面板</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>进度</translation>
+    </message>
+    <message>
+        <source>0%</source>
+        <translation>0%</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100%</translation>
+    </message>
+    <message>
+        <source>Safe Mode : </source>
+        <translation>安全模式 : </translation>
+    </message>
+    <message>
+        <source>Safe Mode</source>
+        <translation>安全模式</translation>
+    </message>
+    <message>
+        <source>Safe Mode value</source>
+        <translation>安全模式值</translation>
+    </message>
+    <message>
+        <source>Filament : </source>
+        <translation>耗材 : </translation>
+    </message>
+    <message>
+        <source>Filament</source>
+        <translation>耗材</translation>
+    </message>
+    <message>
+        <source>Filament value</source>
+        <translation>耗材值</translation>
+    </message>
+    <message>
+        <source>Exp.Time :</source>
+        <translation>预计时间 :</translation>
+    </message>
+    <message>
+        <source>Exp.Time</source>
+        <translation>预计时间</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> 分钟</translation>
+    </message>
+    <message>
+        <source>Exp.Time value</source>
+        <translation>预计时间值</translation>
+    </message>
+    <message>
+        <source>Exp.Weight :</source>
+        <translation>预计重量 :</translation>
+    </message>
+    <message>
+        <source>Exp.Weight</source>
+        <translation>预计重量</translation>
+    </message>
+    <message>
+        <source>0 g</source>
+        <translation>0 g</translation>
+    </message>
+    <message>
+        <source>Exp.Weight value</source>
+        <translation>预计重量值</translation>
+    </message>
+    <message>
+        <source>Size :</source>
+        <translation>尺寸 :</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>尺寸</translation>
+    </message>
+    <message>
+        <source>0 mm</source>
+        <translation>0 mm</translation>
+    </message>
+    <message>
+        <source>Size value</source>
+        <translation>尺寸值</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+</context>
+<context>
+    <name>pexaInfo</name>
+    <message>
+        <source>Pexa</source>
+        <translation>Pexa</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Program name</source>
+        <translation>程序名称</translation>
+    </message>
+    <message>
+        <source>Software version</source>
+        <translation>软件版本</translation>
+    </message>
+    <message>
+        <source>Firmware version</source>
+        <translation>固件版本</translation>
+    </message>
+    <message>
+        <source>Time : </source>
+        <translation>时间 : </translation>
+    </message>
+    <message>
+        <source>Copyright (C) Pexa. All rights reserved.</source>
+        <translation>Copyright (C) Pexa. 保留所有权利。</translation>
+    </message>
+    <message>
+        <source>Legal notice</source>
+        <translation>法律声明</translation>
+    </message>
+    <message>
+        <source>Homepage</source>
+        <translation>主页</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
     </message>
 </context>
 </TS>

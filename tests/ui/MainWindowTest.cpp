@@ -3,12 +3,17 @@
 #include "app/printer/QtSessionHost.h"
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CtolkaView.h"
+#include "app/controls/ImageButton.h"
+#include "app/geometry/StageWidget.h"
 #include "app/ui/ScriptedPrompt.h"
 #include "tests/view/ViewTestSupport.h"
+
+#include "app/ui/StatusPanel.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalSpy>
@@ -307,6 +312,84 @@ TEST_F(ViewCommandsTest, RedoRepeatsADelete) {
     key(Qt::Key_Z, Qt::ControlModifier);
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(scene().models.size(), 1u) << "two undos: the first cube alone, as opened";
+}
+
+// Every button is named for screen readers, explains itself, shows the hand
+// and takes the keyboard focus; the surface follows the window's size and
+// the 3D view takes what is left.
+TEST_F(MainWindowTest, ControlSurfaceIsNamedReachableAndFollowsTheWindow) {
+    CtolkaView* view = frame->view();
+    const int ids[] = {cmd::Open, cmd::Save, cmd::Edit, cmd::Smart, cmd::Print, cmd::Undo, cmd::Redo, cmd::Delete,
+                       cmd::Pause, cmd::ViewPresets, cmd::Help, cmd::Settings, cmd::LoadFilament,
+                       cmd::UnloadFilament, cmd::TestPrint};
+    for (int id : ids) {
+        ImageButton* b = view->button(id);
+        ASSERT_NE(b, nullptr) << id;
+        EXPECT_FALSE(b->accessibleName().isEmpty()) << id;
+        EXPECT_EQ(b->toolTip(), b->accessibleName()) << id;
+        EXPECT_EQ(b->cursor().shape(), Qt::PointingHandCursor) << id;
+        EXPECT_TRUE(b->focusPolicy() & Qt::TabFocus) << id;
+    }
+    for (int id : {cmd::Open, cmd::Save, cmd::Edit, cmd::Help, cmd::Settings})
+        EXPECT_TRUE(view->button(id)->isEnabled()) << id;
+    // No printer: the printer's buttons wait for it.
+    for (int id : {cmd::Undo, cmd::Redo, cmd::Delete, cmd::Pause, cmd::Print, cmd::LoadFilament, cmd::TestPrint})
+        EXPECT_FALSE(view->button(id)->isEnabled()) << id;
+    for (QLabel* label : view->statusPanel()->findChildren<QLabel*>())
+        EXPECT_FALSE(label->accessibleName().isEmpty()) << label->text().toStdString();
+
+    frame->resize(1200, 800);
+    QApplication::processEvents();
+    const QRect test = view->button(cmd::TestPrint)->geometry();
+    EXPECT_GT(test.right(), view->width() - 20) << "the tools stay at the right edge";
+    EXPECT_EQ(view->statusPanel()->geometry().bottom(), view->height() - 1);
+    const QRect stage = view->stageWidget()->geometry();
+    EXPECT_EQ(stage.height(), view->height() - CtolkaView::kTopBarHeight - StatusPanel::kHeight);
+    EXPECT_EQ(stage.width(), view->width());
+
+    // The view presets pop out and give seven different cameras.
+    view->command(cmd::ViewPresets);
+    std::vector<Vec3f> eyes;
+    for (int i = 0; i < cmd::kViewPresetCount; ++i) {
+        EXPECT_TRUE(view->button(cmd::ViewPreset0 + i)->isVisible());
+        view->command(cmd::ViewPreset0 + i);
+        EXPECT_EQ(view->controller().currentViewPreset(), i);
+        const Vec3f eye = view->scene().eye;
+        for (const Vec3f& other : eyes)
+            EXPECT_GT(std::abs(eye.x - other.x) + std::abs(eye.y - other.y) + std::abs(eye.z - other.z), 1.0f) << i;
+        eyes.push_back(eye);
+    }
+    view->command(cmd::ViewPresets);
+    EXPECT_FALSE(view->button(cmd::ViewPreset0)->isVisible());
+}
+
+// The window system repeats a held key as release and press pairs marked
+// as repeats: only the real release records the move.
+TEST_F(MainWindowTest, HeldArrowKeyIsOneUndoStepThroughTheWindow) {
+    CtolkaView* view = frame->view();
+    Mesh mesh;
+    auto& facets = mesh.facets.edit();
+    facets.push_back(StlFacet{{0, 0, 1}, {-5, -5, 0}, {5, -5, 0}, {0, 5, 0}});
+    ModelEntry model;
+    model.selected = 1;
+    model.sourceMesh = model.workMesh = model.placedMesh = mesh;
+    view->scene().models.push_back(model);
+    view->history().pushUndoSnapshot(view->scene());
+    QWidget* stage = view->stageWidget();
+    const auto key = [&](QEvent::Type type, bool repeat) {
+        QKeyEvent event(type, Qt::Key_Left, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(stage, &event);
+    };
+    key(QEvent::KeyPress, false);
+    for (int i = 0; i < 3; ++i) {
+        key(QEvent::KeyRelease, true);
+        key(QEvent::KeyPress, true);
+    }
+    EXPECT_EQ(view->history().size(), 1u);
+    key(QEvent::KeyRelease, false);
+    EXPECT_EQ(view->history().size(), 2u);
+    EXPECT_FLOAT_EQ(view->scene().models[0].placedMesh.facets[0].vertex1.x, -9);
+    EXPECT_TRUE(view->button(cmd::Undo)->isEnabled());
 }
 
 #ifdef PEXA_HAVE_TRANSLATIONS
