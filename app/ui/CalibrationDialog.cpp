@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -43,13 +42,6 @@ tolkaEditTab1::tolkaEditTab1(QWidget* parent, MessageTarget& view, CtolkaApp& ap
 
     connect(step_, &QPushButton::clicked, this, [this] { view_.sendMessage(UM_CALIBRATION_STEP, 1); });
     connect(help, &QPushButton::clicked, this, [this] { view_.sendMessage(UM_CALIBRATION_STEP, 0); });
-}
-
-CalibrationStepButton tolkaEditTab1::stepControl() {
-    QPointer<tolkaEditTab1> self(this);
-    return {[self](bool enabled) {
-        if (self) self->setStepEnabled(enabled);
-    }};
 }
 
 void tolkaEditTab1::setStepEnabled(bool enabled) {

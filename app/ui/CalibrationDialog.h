@@ -14,8 +14,6 @@ public:
     tolkaEditTab1(QWidget* parent, MessageTarget& view, CtolkaApp& app);
 
     QPushButton* stepButton() const { return step_; }
-    // Handed to the view's step handler; safe to call after the dialog went.
-    CalibrationStepButton stepControl();
     void setStepEnabled(bool enabled);
 
 protected:

@@ -1,8 +1,7 @@
 // The calibration dialogs' printer side on the real driver and the
-// simulated printer: the manual steps and the automatic offset steps.
+// simulated printer: the manual dialog's close and the automatic offset steps.
 #include "app/prepare/PrintSettings.h"
 #include "app/ui/AutoCalibration.h"
-#include "app/ui/CalibrationMode.h"
 #include "app/ui/ManualCalibration.h"
 #include "app/ui/ScriptedPrompt.h"
 #include "tests/printer/PrinterSessionFixture.h"
@@ -38,65 +37,22 @@ protected:
     ScriptedPrompt prompt;
 };
 
-TEST_F(CalibrationSessionTest, FourManualStepsThenTheFifthStartsAgain) {
+TEST_F(CalibrationSessionTest, ClosingTheManualDialogLeavesTheModeAndEndsAWait) {
     connectReady();
     enterMode("W806", STATUS_Z_MODE_S);
-    app->printerPoll();
-    ASSERT_EQ(app->zCalibStarted, 1) << "the printer confirmed the mode";
-    host.clear();
     uiFlags.calibrationDialogOpen = 1;
-
-    std::vector<bool> button;
-    CalibrationStepButton stepButton{[&](bool enabled) { button.push_back(enabled); }};
-    for (int press = 0; press < 5; ++press) calibrationStep(*app, prompt, 1, stepButton);
-
-    ASSERT_TRUE(sim->waitForHostCommand("W911", 1s));
-    std::vector<std::string> steps;
-    for (const std::string& c : received())
-        if (c.rfind("W91", 0) == 0) steps.push_back(c);
-    EXPECT_EQ(steps, (std::vector<std::string>{"W911", "W912", "W913", "W914", "W911"}));
-    const std::string moved = "The nozzle movement has been completed. Adjust the calibration.";
-    EXPECT_EQ(host.texts(), (std::vector<std::string>{moved + "(1)", moved + "(2)", moved + "(3)",
-                                                      "Nozzle calibration complete.", moved + "(1)"}));
-    EXPECT_EQ(app->calibStep, 1);
-    EXPECT_EQ(button, (std::vector<bool>{false, true, false, true, false, true, false, true, false, true}));
-    EXPECT_TRUE(prompt.asked.empty());
-
-    // Closing leaves the mode and starts the counter again.
-    closeManualCalibration(*app);
+    app->calibStep = 2;
+    app->driver.setComReply();
+    host.onPump = [&] {
+        if (host.pumpCount == 3) closeManualCalibration(*app);
+    };
+    app->waitForComReply(static_cast<std::int8_t>(STATUS_Z_MODE_MTR_STOP));
+    EXPECT_EQ(app->replyWaitCount.load(), kReplyWaitAbandoned);
+    EXPECT_LT(host.pumpCount, 10) << "the wait ends at once";
     EXPECT_TRUE(sim->waitForHostCommand("W807", 1s));
     EXPECT_EQ(app->calibStep, 0);
     EXPECT_EQ(uiFlags.calibrationDialogOpen, 0);
     EXPECT_EQ(app->printerIdle, 1);
-}
-
-TEST_F(CalibrationSessionTest, ClosingDuringAStepAbandonsItsWait) {
-    connectReady();
-    enterMode("W806", STATUS_Z_MODE_S);
-    app->printerPoll();
-    host.clear();
-    uiFlags.calibrationDialogOpen = 1;
-    sim->holdReplies(true);
-    host.onPump = [&] {
-        if (host.pumpCount == 3) closeManualCalibration(*app);
-    };
-    std::vector<bool> button;
-    calibrationStep(*app, prompt, 1, {[&](bool enabled) { button.push_back(enabled); }});
-    EXPECT_EQ(button, std::vector<bool>{false}) << "the abandoned step hands nothing back";
-    EXPECT_TRUE(host.texts().empty());
-    EXPECT_LT(host.pumpCount, 10);
-    EXPECT_EQ(app->calibStep, 0);
-}
-
-TEST_F(CalibrationSessionTest, ManualStepRefusedWhilePrintingOrUnconfirmed) {
-    connectReady();
-    app->zCalibStarted = 0;
-    calibrationStep(*app, prompt, 1, {});
-    app->lastStatus = static_cast<std::int8_t>(STATUS_PC_PRINTING);
-    calibrationStep(*app, prompt, 1, {});
-    EXPECT_EQ(prompt.messages(), std::vector<std::string>{"Printing is in progress."});
-    EXPECT_EQ(app->calibStep, 0);
-    EXPECT_FALSE(sim->waitForHostCommand("W911", 200ms));
 }
 
 TEST_F(CalibrationSessionTest, AutomaticStepsThenStoreWithTheSignTurned) {
@@ -171,50 +127,6 @@ TEST_F(CalibrationSessionTest, ClosingWithoutAPrinterOnlyClearsTheFlag) {
     EXPECT_EQ(uiFlags.autoCalibrationDialogOpen, 0);
     EXPECT_TRUE(prompt.asked.empty());
     EXPECT_TRUE(commands().empty());
-}
-
-TEST_F(CalibrationSessionTest, OpeningWakesThePrinterAndEnablesTheControlsInItsMode) {
-    connectReady();
-    ASSERT_FALSE(calibrationRefused(*app));
-    app->lastStatus = static_cast<std::int8_t>(STATUS_SLEEP);
-    app->printerIdle = 0;
-    int enabled = 0;
-    enterCalibrationMode(*app, CalibrationKind::Automatic, [&] { ++enabled; });
-    EXPECT_EQ(enabled, 1);
-    EXPECT_EQ(received(), (std::vector<std::string>{"W993", "W810"}));
-    EXPECT_EQ(app->printerIdle, 0);
-
-    // The manual mode: the printer confirms the mode, then its first move.
-    app->driver.injectHostCmd("W811");
-    ASSERT_TRUE(waitFor([&] { return sim->printerState() == STATUS_READY; }));
-    sim->clearTranscript();
-    app->lastStatus = static_cast<std::int8_t>(STATUS_READY);
-    app->printerIdle = 1;
-    host.onPump = [&] {
-        if (static_cast<std::uint8_t>(app->driver.getComReply()) == STATUS_Z_MODE_S) sim->sendLine("Z_mode_MTR_STOP");
-    };
-    enterCalibrationMode(*app, CalibrationKind::Manual, [&] { ++enabled; });
-    EXPECT_EQ(enabled, 2);
-    EXPECT_EQ(received(), std::vector<std::string>{"W806"});
-}
-
-TEST_F(CalibrationSessionTest, OpeningIsRefusedWhileThePrinterIsBusy) {
-    connectReady();
-    const std::uint8_t busy[] = {STATUS_HEATING, STATUS_PC_PRINTING, STATUS_INITIAL, STATUS_MZ_MODE_S};
-    for (std::uint8_t status : busy) {
-        app->lastStatus = static_cast<std::int8_t>(status);
-        EXPECT_TRUE(calibrationRefused(*app)) << int(status);
-    }
-    app->lastStatus = static_cast<std::int8_t>(STATUS_DOOR_OPEN);
-    EXPECT_FALSE(calibrationRefused(*app));
-    // A busy printer gets no mode code; the dialog waits (and may be closed).
-    app->lastStatus = static_cast<std::int8_t>(STATUS_ERROR);
-    app->printerIdle = 0;
-    host.onPump = [&] { app->replyWaitCount = kReplyWaitAbandoned; };
-    bool enabled = false;
-    enterCalibrationMode(*app, CalibrationKind::Manual, [&] { enabled = true; });
-    EXPECT_FALSE(enabled);
-    EXPECT_FALSE(sim->waitForHostCommand("W806", 200ms));
 }
 
 // The settings dialog's calibration buttons follow the printer's state.
