@@ -513,25 +513,10 @@ void CtolkaView::showPreheat(bool shown) {
 }
 
 PromptAnswer CtolkaView::askPauseBox(const std::string& text, PromptButtons buttons) {
-    // The real window's box is kept so the poll can close it (answer No);
-    // a scripted prompt answers by itself.
-    if (!dynamic_cast<QtUserPrompt*>(&prompt_))
-        return prompt_.ask(text, buttons, PromptIcon::Question, uiText(PEXA_TEXT("Notice")));
-    const bool yesNo = buttons == PromptButtons::YesNo;
-    QMessageBox box(QMessageBox::Question, QString::fromStdString(uiText(PEXA_TEXT("Notice"))),
-                    QString::fromStdString(text),
-                    yesNo ? (QMessageBox::Yes | QMessageBox::No) : (QMessageBox::Ok | QMessageBox::Cancel), window());
-    pauseBox_ = &box;
-    const int result = box.exec();
-    pauseBox_.clear();
-    if (result == QMessageBox::Yes) return PromptAnswer::Yes;
-    if (result == QMessageBox::Ok) return PromptAnswer::Ok;
-    return yesNo ? PromptAnswer::No : PromptAnswer::Cancel;
+    return pauseBox_.show(text, uiText(PEXA_TEXT("Notice")), buttons);
 }
 
-void CtolkaView::closePauseBox() {
-    if (pauseBox_) pauseBox_->done(QMessageBox::No);
-}
+void CtolkaView::closePauseBox() { pauseBox_.close(); }
 
 void CtolkaView::showViewPresets(bool shown) {
     for (int i = 0; i < cmd::kViewPresetCount; ++i) buttons_[cmd::ViewPreset0 + i]->setVisible(shown);

@@ -5,6 +5,7 @@
 // decisions are ViewController's, this class shows them.
 #pragma once
 
+#include "app/controls/CMsgBox.h"
 #include "app/geometry/SceneState.h"
 #include "app/geometry/UndoHistory.h"
 #include "app/prepare/SliceJob.h"
@@ -137,7 +138,7 @@ private:
     QPointer<QWidget> settingsDialog_;
     QPointer<QWidget> calibrationDialog_;
     QPointer<QWidget> autoCalibrationDialog_;
-    QPointer<QMessageBox> pauseBox_;
+    CMsgBox pauseBox_{prompt_};  // the Pause question, closed by the poll
     QTimer versionTimer_;
     QTimer pauseTimer_;
     QTimer panelTimer_;
