@@ -1,6 +1,7 @@
 // Pexa: start-up in the order the session relies on (callback, sample model,
 // profile, single instance, window, start-up file, poll timer), then the
 // event loop until the user agrees to exit.
+#include "app/controls/SplashWindow.h"
 #include "app/geometry/StageWidget.h"
 #include "app/prepare/Profile.h"
 #include "app/prepare/WorkFolder.h"
@@ -167,6 +168,12 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+
+    // The splash stands in front while the window and its GL view are built,
+    // and closes itself two seconds after it appeared.
+    auto* splash = new CSplashWnd;
+    splash->show();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     CMainFrame frame(app, prompt);
     frame.setStatusLog(options.statusLog);

@@ -16,7 +16,8 @@ namespace {
 
 std::atomic<CtolkaApp*> theApp{nullptr};
 
-// The driver's wide texts as UTF-8.
+}  // namespace
+
 std::string narrow(const wchar_t* text) {
     std::string out;
     if (!text) return out;
@@ -41,6 +42,8 @@ std::string narrow(const wchar_t* text) {
     return out;
 }
 
+namespace {
+
 // The printer's "Required:<version>" line reduced to the version: every
 // character of the set "Required:" is cut from both ends, then line ends
 // anywhere are dropped.
@@ -54,8 +57,6 @@ std::string requiredVersion(const std::string& line) {
               out.end());
     return out;
 }
-
-constexpr std::int32_t kReplyWaitAbandoned = 9999;
 
 }  // namespace
 

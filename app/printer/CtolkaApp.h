@@ -14,6 +14,9 @@
 
 class UserPrompt;
 
+// The reply-wait counter's value that abandons a running wait.
+inline constexpr std::int32_t kReplyWaitAbandoned = 9999;
+
 // What the exit question decided.
 enum class ExitDecision { Stay, ShutDown };
 
@@ -117,6 +120,9 @@ private:
 
     bool pollRunning_ = false;
 };
+
+// The driver's wide texts as UTF-8.
+std::string narrow(const wchar_t* text);
 
 // Timer procedure of the one-second poll (the arguments of the platform's
 // timer callback are not used).

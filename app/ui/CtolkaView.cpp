@@ -2,12 +2,16 @@
 
 #include "app/controls/ImageButton.h"
 #include "app/controls/LoadingDialog.h"
+#include "app/geometry/EditDialog.h"
 #include "app/geometry/StageWidget.h"
 #include "app/prepare/LoadingFeedback.h"
 #include "app/prepare/OpenModelFlow.h"
 #include "app/prepare/PrintConfirmDialog.h"
+#include "app/prepare/PrintDialog.h"
 #include "app/prepare/QtOpenFlowHost.h"
 #include "app/printer/CtolkaApp.h"
+#include "app/ui/AutoCalibrationDialog.h"
+#include "app/ui/CalibrationDialog.h"
 #include "app/ui/InfoDialog.h"
 #include "app/ui/QtUserPrompt.h"
 #include "app/ui/StatusPanel.h"
@@ -395,8 +399,12 @@ QWidget* CtolkaView::dialogWidget(ViewDialog dialog) const {
     switch (dialog) {
     case ViewDialog::Confirm: return confirmDialog_.data();
     case ViewDialog::Info: return infoDialog_.data();
-    default: return nullptr;
+    case ViewDialog::Edit: return editDialog_.data();
+    case ViewDialog::Settings: return settingsDialog_.data();
+    case ViewDialog::Calibration: return calibrationDialog_.data();
+    case ViewDialog::AutoCalibration: return autoCalibrationDialog_.data();
     }
+    return nullptr;
 }
 
 bool CtolkaView::openDialog(ViewDialog dialog) {
@@ -409,9 +417,24 @@ bool CtolkaView::openDialog(ViewDialog dialog) {
     case ViewDialog::Info:
         infoDialog_ = created = new pexaInfo(app_, *this, controller_->printClock().printTimeText(), this);
         break;
-    default:
-        // The edit, settings and calibration dialogs come with their own work.
-        return false;
+    case ViewDialog::Edit:
+        // The tool dialogs place themselves (edit at 10, 10; calibration at 50, 50).
+        editDialog_ = new tolkaEditDialog(this, *this, prompt_);
+        editDialog_->show();
+        return true;
+    case ViewDialog::Settings:
+        settingsDialog_ = new tolkaPrintDialog(this, *this, prompt_, app_);
+        settingsDialog_->move(mapToGlobal(QPoint(10, 10)));
+        settingsDialog_->show();
+        return true;
+    case ViewDialog::Calibration:
+        calibrationDialog_ = new tolkaEditTab1(this, *this, app_);
+        calibrationDialog_->show();
+        return true;
+    case ViewDialog::AutoCalibration:
+        autoCalibrationDialog_ = new tolkaEditTab6(this, *this, app_, prompt_);
+        autoCalibrationDialog_->show();
+        return true;
     }
     created->setWindowFlag(Qt::Window);
     created->move(mapToGlobal(QPoint(10, 10)));
@@ -435,9 +458,13 @@ void CtolkaView::closeDialog(ViewDialog dialog) {
 }
 
 void CtolkaView::enableDialogControls(ViewDialog dialog, bool enabled) {
-    // The calibration dialogs come with their own work; until then there
-    // are no controls to switch.
-    if (QWidget* w = dialogWidget(dialog)) w->setEnabled(enabled);
+    // The calibration dialogs switch their step controls; the window stays usable.
+    if (auto* manual = qobject_cast<tolkaEditTab1*>(dialogWidget(dialog)))
+        manual->setStepEnabled(enabled);
+    else if (auto* automatic = qobject_cast<tolkaEditTab6*>(dialogWidget(dialog)))
+        automatic->setControlsEnabled(enabled);
+    else if (QWidget* w = dialogWidget(dialog))
+        w->setEnabled(enabled);
 }
 
 void CtolkaView::openHelp() {
@@ -476,25 +503,10 @@ void CtolkaView::showPreheat(bool shown) {
 }
 
 PromptAnswer CtolkaView::askPauseBox(const std::string& text, PromptButtons buttons) {
-    // The real window's box is kept so the poll can close it (answer No);
-    // a scripted prompt answers by itself.
-    if (!dynamic_cast<QtUserPrompt*>(&prompt_))
-        return prompt_.ask(text, buttons, PromptIcon::Question, uiText(PEXA_TEXT("Notice")));
-    const bool yesNo = buttons == PromptButtons::YesNo;
-    QMessageBox box(QMessageBox::Question, QString::fromStdString(uiText(PEXA_TEXT("Notice"))),
-                    QString::fromStdString(text),
-                    yesNo ? (QMessageBox::Yes | QMessageBox::No) : (QMessageBox::Ok | QMessageBox::Cancel), window());
-    pauseBox_ = &box;
-    const int result = box.exec();
-    pauseBox_.clear();
-    if (result == QMessageBox::Yes) return PromptAnswer::Yes;
-    if (result == QMessageBox::Ok) return PromptAnswer::Ok;
-    return yesNo ? PromptAnswer::No : PromptAnswer::Cancel;
+    return pauseBox_.show(text, uiText(PEXA_TEXT("Notice")), buttons);
 }
 
-void CtolkaView::closePauseBox() {
-    if (pauseBox_) pauseBox_->done(QMessageBox::No);
-}
+void CtolkaView::closePauseBox() { pauseBox_.close(); }
 
 void CtolkaView::showViewPresets(bool shown) {
     for (int i = 0; i < cmd::kViewPresetCount; ++i) buttons_[cmd::ViewPreset0 + i]->setVisible(shown);

@@ -5,6 +5,7 @@
 // decisions are ViewController's, this class shows them.
 #pragma once
 
+#include "app/controls/CMsgBox.h"
 #include "app/geometry/SceneState.h"
 #include "app/geometry/UndoHistory.h"
 #include "app/prepare/SliceJob.h"
@@ -133,7 +134,11 @@ private:
     QPointer<pexaLoadingDialog> preheat_;
     QPointer<QWidget> confirmDialog_;
     QPointer<QWidget> infoDialog_;
-    QPointer<QMessageBox> pauseBox_;
+    QPointer<QWidget> editDialog_;
+    QPointer<QWidget> settingsDialog_;
+    QPointer<QWidget> calibrationDialog_;
+    QPointer<QWidget> autoCalibrationDialog_;
+    CMsgBox pauseBox_{prompt_};  // the Pause question, closed by the poll
     QTimer versionTimer_;
     QTimer pauseTimer_;
     QTimer panelTimer_;

@@ -36,7 +36,10 @@ PromptAnswer QtUserPrompt::ask(const std::string& text, PromptButtons buttons, P
                                const std::string& caption) {
     QMessageBox box(boxIcon(icon), QString::fromStdString(caption), QString::fromStdString(text),
                     boxButtons(buttons), parent_.data());
-    switch (box.exec()) {
+    open_.emplace_back(&box);
+    const int result = box.exec();
+    open_.pop_back();
+    switch (result) {
     case QMessageBox::Yes: return PromptAnswer::Yes;
     case QMessageBox::No: return PromptAnswer::No;
     case QMessageBox::Ok: return PromptAnswer::Ok;
@@ -46,6 +49,18 @@ PromptAnswer QtUserPrompt::ask(const std::string& text, PromptButtons buttons, P
                : buttons == PromptButtons::Ok  ? PromptAnswer::Ok
                                                : PromptAnswer::Cancel;
     }
+}
+
+void QtUserPrompt::endQuestion(int depth, PromptAnswer answer) {
+    if (depth < 1 || depth > static_cast<int>(open_.size()) || !open_[depth - 1]) return;
+    QMessageBox::StandardButton button = QMessageBox::No;
+    switch (answer) {
+    case PromptAnswer::Ok: button = QMessageBox::Ok; break;
+    case PromptAnswer::Cancel: button = QMessageBox::Cancel; break;
+    case PromptAnswer::Yes: button = QMessageBox::Yes; break;
+    case PromptAnswer::No: break;
+    }
+    open_[depth - 1]->done(button);
 }
 
 std::vector<std::string> QtUserPrompt::chooseOpenFiles(const FileDialogRequest& request) {

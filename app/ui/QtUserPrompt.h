@@ -3,8 +3,11 @@
 
 #include "app/ui/UserPrompt.h"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+
+#include <vector>
 
 class QtUserPrompt : public UserPrompt {
 public:
@@ -16,7 +19,11 @@ public:
                      const std::string& caption) override;
     std::vector<std::string> chooseOpenFiles(const FileDialogRequest& request) override;
     std::string chooseSaveFile(const FileDialogRequest& request, int* selectedFilter) override;
+    int openQuestions() const override { return static_cast<int>(open_.size()); }
+    void endQuestion(int depth, PromptAnswer answer) override;
 
 private:
     QPointer<QWidget> parent_;
+    // The boxes ask() shows, outermost first (kept to end them by program).
+    std::vector<QPointer<QMessageBox>> open_;
 };

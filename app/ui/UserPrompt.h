@@ -29,4 +29,11 @@ public:
     // Path chosen in a save dialog; empty when cancelled. selectedFilter
     // receives the index of the filter the user picked.
     virtual std::string chooseSaveFile(const FileDialogRequest& request, int* selectedFilter) = 0;
+
+    // Boxes ask() is showing right now; a box opened while another waits
+    // counts on top of it.
+    virtual int openQuestions() const { return 0; }
+    // Ends the box at this depth (1: the first one opened) with the answer,
+    // if it is still open; the ask() that showed it returns that answer.
+    virtual void endQuestion(int /*depth*/, PromptAnswer /*answer*/) {}
 };
