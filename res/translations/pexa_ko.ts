@@ -21,6 +21,20 @@
     </message>
 </context>
 <context>
+    <name>CSplashWnd</name>
+    <message>
+        <source>Pexa is starting</source>
+        <translation>Pexa를 시작하는 중</translation>
+    </message>
+</context>
+<context>
+    <name>EditPage</name>
+    <message>
+        <source>default</source>
+        <translation>기본값</translation>
+    </message>
+</context>
+<context>
     <name>HelpGuideWindow</name>
     <message>
         <source>Pexa Help</source>
@@ -900,6 +914,22 @@ Click the &quot;OK&quot; button.</source>
         <source>Fill</source>
         <translation>채우기</translation>
     </message>
+    <message>
+        <source>It exceeds the range.</source>
+        <translation>범위를 벗어났습니다.</translation>
+    </message>
+    <message>
+        <source>Enter an integer.</source>
+        <translation>정수를 입력하세요.</translation>
+    </message>
+    <message>
+        <source>Do you want to save the change?</source>
+        <translation>변경 사항을 저장하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>The modified calibration has not been applied. Would you like to apply it?</source>
+        <translation>수정한 보정값이 적용되지 않았습니다. 적용하시겠습니까?</translation>
+    </message>
 </context>
 <context>
     <name>SimulatorLauncher</name>
@@ -1016,6 +1046,29 @@ Click the &quot;OK&quot; button.</source>
     </message>
 </context>
 <context>
+    <name>kvTabCtrl</name>
+    <message>
+        <source>Position</source>
+        <translation>위치</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>크기</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>회전</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>색상</translation>
+    </message>
+    <message>
+        <source>Edit pages</source>
+        <translation>편집 페이지</translation>
+    </message>
+</context>
+<context>
     <name>pexaInfo</name>
     <message>
         <source>Pexa</source>
@@ -1056,6 +1109,342 @@ Click the &quot;OK&quot; button.</source>
     <message>
         <source>OK</source>
         <translation>확인</translation>
+    </message>
+</context>
+<context>
+    <name>tolkaEditDialog</name>
+    <message>
+        <source>EDIT</source>
+        <translation>편집</translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation>기본값</translation>
+    </message>
+    <message>
+        <source>Restore the models</source>
+        <translation>모델 되돌리기</translation>
+    </message>
+</context>
+<context>
+    <name>tolkaEditTab1</name>
+    <message>
+        <source>Calibration</source>
+        <translation>보정</translation>
+    </message>
+    <message>
+        <source>Nozzle calibration picture</source>
+        <translation>노즐 보정 그림</translation>
+    </message>
+    <message>
+        <source>Press Next to move the nozzle to the next of four points, then adjust the nozzle height there.</source>
+        <translation>다음을 누르면 노즐이 네 지점 중 다음 지점으로 이동합니다. 그 지점에서 노즐 높이를 조절하세요.</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>다음</translation>
+    </message>
+    <message>
+        <source>Next calibration step</source>
+        <translation>다음 보정 단계</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>도움말</translation>
+    </message>
+    <message>
+        <source>Calibration help</source>
+        <translation>보정 도움말</translation>
+    </message>
+</context>
+<context>
+    <name>tolkaEditTab2</name>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Position X slider</source>
+        <translation>위치 X 슬라이더</translation>
+    </message>
+    <message>
+        <source>Position Y slider</source>
+        <translation>위치 Y 슬라이더</translation>
+    </message>
+    <message>
+        <source>Position X in mm</source>
+        <translation>위치 X (mm)</translation>
+    </message>
+    <message>
+        <source>Position Y in mm</source>
+        <translation>위치 Y (mm)</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>Position X in inches</source>
+        <translation>위치 X (인치)</translation>
+    </message>
+    <message>
+        <source>Position Y in inches</source>
+        <translation>위치 Y (인치)</translation>
+    </message>
+    <message>
+        <source>inch</source>
+        <translation>인치</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+    <message>
+        <source>Apply the position</source>
+        <translation>위치 적용</translation>
+    </message>
+    <message>
+        <source>Restore the position</source>
+        <translation>위치 되돌리기</translation>
+    </message>
+</context>
+<context>
+    <name>tolkaEditTab3</name>
+    <message>
+        <source>Size slider</source>
+        <translation>크기 슬라이더</translation>
+    </message>
+    <message>
+        <source>Size in percent</source>
+        <translation>크기 (%)</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>크기</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+    <message>
+        <source>Apply the size</source>
+        <translation>크기 적용</translation>
+    </message>
+    <message>
+        <source>Restore the size</source>
+        <translation>크기 되돌리기</translation>
+    </message>
+</context>
+<context>
+    <name>tolkaEditTab4</name>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation>Z</translation>
+    </message>
+    <message>
+        <source>Rotation X dial</source>
+        <translation>X축 회전 다이얼</translation>
+    </message>
+    <message>
+        <source>Rotation Y dial</source>
+        <translation>Y축 회전 다이얼</translation>
+    </message>
+    <message>
+        <source>Rotation Z dial</source>
+        <translation>Z축 회전 다이얼</translation>
+    </message>
+    <message>
+        <source>Rotation X in degrees</source>
+        <translation>X축 회전 (도)</translation>
+    </message>
+    <message>
+        <source>Rotation Y in degrees</source>
+        <translation>Y축 회전 (도)</translation>
+    </message>
+    <message>
+        <source>Rotation Z in degrees</source>
+        <translation>Z축 회전 (도)</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+    <message>
+        <source>Apply the rotation</source>
+        <translation>회전 적용</translation>
+    </message>
+    <message>
+        <source>Restore the rotation</source>
+        <translation>회전 되돌리기</translation>
+    </message>
+</context>
+<context>
+    <name>tolkaEditTab5</name>
+    <message>
+        <source>Colour %1</source>
+        <translation>색상 %1</translation>
+    </message>
+    <message>
+        <source>Current colour</source>
+        <translation>현재 색상</translation>
+    </message>
+    <message>
+        <source>Only 3D Model</source>
+        <translation>3D 모델만</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>적용</translation>
+    </message>
+    <message>
+        <source>Apply the colour</source>
+        <translation>색상 적용</translation>
+    </message>
+    <message>
+        <source>Restore the colours</source>
+        <translation>색상 되돌리기</translation>
+    </message>
+</context>
+<context>
+    <name>tolkaEditTab6</name>
+    <message>
+        <source>Auto Calibration</source>
+        <translation>자동 보정</translation>
+    </message>
+    <message>
+        <source>Raise the offset by 0.1 mm</source>
+        <translation>오프셋 0.1 mm 올리기</translation>
+    </message>
+    <message>
+        <source>Lower the offset by 0.1 mm</source>
+        <translation>오프셋 0.1 mm 내리기</translation>
+    </message>
+    <message>
+        <source>Raise the offset by 0.05 mm</source>
+        <translation>오프셋 0.05 mm 올리기</translation>
+    </message>
+    <message>
+        <source>Lower the offset by 0.05 mm</source>
+        <translation>오프셋 0.05 mm 내리기</translation>
+    </message>
+    <message>
+        <source>Height offset in mm</source>
+        <translation>높이 오프셋 (mm)</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>Store</source>
+        <translation>저장</translation>
+    </message>
+    <message>
+        <source>Store the offset in the printer</source>
+        <translation>오프셋을 프린터에 저장</translation>
+    </message>
+</context>
+<context>
+    <name>tolkaPrintDialog</name>
+    <message>
+        <source>SETTING</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>켜기</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>끄기</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>단위</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>inch</source>
+        <translation>인치</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>서포트</translation>
+    </message>
+    <message>
+        <source>Raft</source>
+        <translation>라프트</translation>
+    </message>
+    <message>
+        <source>Safe Mode</source>
+        <translation>안전 모드</translation>
+    </message>
+    <message>
+        <source>Print Speed</source>
+        <translation>출력 속도</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>보통</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>빠름</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>채움</translation>
+    </message>
+    <message>
+        <source>Filament settings</source>
+        <translation>필라멘트 설정</translation>
+    </message>
+    <message>
+        <source>PLA</source>
+        <translation>PLA</translation>
+    </message>
+    <message>
+        <source>Wood</source>
+        <translation>우드</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>정보</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>보정</translation>
+    </message>
+    <message>
+        <source>Auto Calibration</source>
+        <translation>자동 보정</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 </TS>

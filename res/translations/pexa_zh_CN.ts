@@ -21,6 +21,20 @@
     </message>
 </context>
 <context>
+    <name>CSplashWnd</name>
+    <message>
+        <source>Pexa is starting</source>
+        <translation>Pexa 正在启动</translation>
+    </message>
+</context>
+<context>
+    <name>EditPage</name>
+    <message>
+        <source>default</source>
+        <translation>默认</translation>
+    </message>
+</context>
+<context>
     <name>HelpGuideWindow</name>
     <message>
         <source>Pexa Help</source>
@@ -900,6 +914,22 @@ Click the &quot;OK&quot; button.</source>
         <source>Fill</source>
         <translation>填充</translation>
     </message>
+    <message>
+        <source>It exceeds the range.</source>
+        <translation>超出范围。</translation>
+    </message>
+    <message>
+        <source>Enter an integer.</source>
+        <translation>请输入整数。</translation>
+    </message>
+    <message>
+        <source>Do you want to save the change?</source>
+        <translation>是否保存更改？</translation>
+    </message>
+    <message>
+        <source>The modified calibration has not been applied. Would you like to apply it?</source>
+        <translation>修改的校准尚未应用。是否应用？</translation>
+    </message>
 </context>
 <context>
     <name>SimulatorLauncher</name>
@@ -1016,6 +1046,29 @@ Click the &quot;OK&quot; button.</source>
     </message>
 </context>
 <context>
+    <name>kvTabCtrl</name>
+    <message>
+        <source>Position</source>
+        <translation>位置</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>尺寸</translation>
+    </message>
+    <message>
+        <source>Rotation</source>
+        <translation>旋转</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Edit pages</source>
+        <translation>编辑页面</translation>
+    </message>
+</context>
+<context>
     <name>pexaInfo</name>
     <message>
         <source>Pexa</source>
@@ -1056,6 +1109,342 @@ Click the &quot;OK&quot; button.</source>
     <message>
         <source>OK</source>
         <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>tolkaEditDialog</name>
+    <message>
+        <source>EDIT</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>Restore the models</source>
+        <translation>还原模型</translation>
+    </message>
+</context>
+<context>
+    <name>tolkaEditTab1</name>
+    <message>
+        <source>Calibration</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source>Nozzle calibration picture</source>
+        <translation>喷嘴校准示意图</translation>
+    </message>
+    <message>
+        <source>Press Next to move the nozzle to the next of four points, then adjust the nozzle height there.</source>
+        <translation>按“下一步”将喷嘴移到四个点中的下一个点，然后在该点调整喷嘴高度。</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一步</translation>
+    </message>
+    <message>
+        <source>Next calibration step</source>
+        <translation>下一个校准步骤</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>帮助</translation>
+    </message>
+    <message>
+        <source>Calibration help</source>
+        <translation>校准帮助</translation>
+    </message>
+</context>
+<context>
+    <name>tolkaEditTab2</name>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Position X slider</source>
+        <translation>位置 X 滑块</translation>
+    </message>
+    <message>
+        <source>Position Y slider</source>
+        <translation>位置 Y 滑块</translation>
+    </message>
+    <message>
+        <source>Position X in mm</source>
+        <translation>位置 X（毫米）</translation>
+    </message>
+    <message>
+        <source>Position Y in mm</source>
+        <translation>位置 Y（毫米）</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>毫米</translation>
+    </message>
+    <message>
+        <source>Position X in inches</source>
+        <translation>位置 X（英寸）</translation>
+    </message>
+    <message>
+        <source>Position Y in inches</source>
+        <translation>位置 Y（英寸）</translation>
+    </message>
+    <message>
+        <source>inch</source>
+        <translation>英寸</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Apply the position</source>
+        <translation>应用位置</translation>
+    </message>
+    <message>
+        <source>Restore the position</source>
+        <translation>还原位置</translation>
+    </message>
+</context>
+<context>
+    <name>tolkaEditTab3</name>
+    <message>
+        <source>Size slider</source>
+        <translation>尺寸滑块</translation>
+    </message>
+    <message>
+        <source>Size in percent</source>
+        <translation>尺寸（%）</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>尺寸</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Apply the size</source>
+        <translation>应用尺寸</translation>
+    </message>
+    <message>
+        <source>Restore the size</source>
+        <translation>还原尺寸</translation>
+    </message>
+</context>
+<context>
+    <name>tolkaEditTab4</name>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>Z</source>
+        <translation>Z</translation>
+    </message>
+    <message>
+        <source>Rotation X dial</source>
+        <translation>X 轴旋转旋钮</translation>
+    </message>
+    <message>
+        <source>Rotation Y dial</source>
+        <translation>Y 轴旋转旋钮</translation>
+    </message>
+    <message>
+        <source>Rotation Z dial</source>
+        <translation>Z 轴旋转旋钮</translation>
+    </message>
+    <message>
+        <source>Rotation X in degrees</source>
+        <translation>X 轴旋转（度）</translation>
+    </message>
+    <message>
+        <source>Rotation Y in degrees</source>
+        <translation>Y 轴旋转（度）</translation>
+    </message>
+    <message>
+        <source>Rotation Z in degrees</source>
+        <translation>Z 轴旋转（度）</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Apply the rotation</source>
+        <translation>应用旋转</translation>
+    </message>
+    <message>
+        <source>Restore the rotation</source>
+        <translation>还原旋转</translation>
+    </message>
+</context>
+<context>
+    <name>tolkaEditTab5</name>
+    <message>
+        <source>Colour %1</source>
+        <translation>颜色 %1</translation>
+    </message>
+    <message>
+        <source>Current colour</source>
+        <translation>当前颜色</translation>
+    </message>
+    <message>
+        <source>Only 3D Model</source>
+        <translation>仅 3D 模型</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Apply the colour</source>
+        <translation>应用颜色</translation>
+    </message>
+    <message>
+        <source>Restore the colours</source>
+        <translation>还原颜色</translation>
+    </message>
+</context>
+<context>
+    <name>tolkaEditTab6</name>
+    <message>
+        <source>Auto Calibration</source>
+        <translation>自动校准</translation>
+    </message>
+    <message>
+        <source>Raise the offset by 0.1 mm</source>
+        <translation>偏移量增加 0.1 毫米</translation>
+    </message>
+    <message>
+        <source>Lower the offset by 0.1 mm</source>
+        <translation>偏移量减少 0.1 毫米</translation>
+    </message>
+    <message>
+        <source>Raise the offset by 0.05 mm</source>
+        <translation>偏移量增加 0.05 毫米</translation>
+    </message>
+    <message>
+        <source>Lower the offset by 0.05 mm</source>
+        <translation>偏移量减少 0.05 毫米</translation>
+    </message>
+    <message>
+        <source>Height offset in mm</source>
+        <translation>高度偏移（毫米）</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>毫米</translation>
+    </message>
+    <message>
+        <source>Store</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Store the offset in the printer</source>
+        <translation>将偏移量保存到打印机</translation>
+    </message>
+</context>
+<context>
+    <name>tolkaPrintDialog</name>
+    <message>
+        <source>SETTING</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>开</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>关</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>单位</translation>
+    </message>
+    <message>
+        <source>mm</source>
+        <translation>毫米</translation>
+    </message>
+    <message>
+        <source>inch</source>
+        <translation>英寸</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>支撑</translation>
+    </message>
+    <message>
+        <source>Raft</source>
+        <translation>底座</translation>
+    </message>
+    <message>
+        <source>Safe Mode</source>
+        <translation>安全模式</translation>
+    </message>
+    <message>
+        <source>Print Speed</source>
+        <translation>打印速度</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>普通</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高速</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>填充</translation>
+    </message>
+    <message>
+        <source>Filament settings</source>
+        <translation>耗材设置</translation>
+    </message>
+    <message>
+        <source>PLA</source>
+        <translation>PLA</translation>
+    </message>
+    <message>
+        <source>Wood</source>
+        <translation>木质</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Calibration</source>
+        <translation>校准</translation>
+    </message>
+    <message>
+        <source>Auto Calibration</source>
+        <translation>自动校准</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
     </message>
 </context>
 </TS>
