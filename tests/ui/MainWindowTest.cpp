@@ -132,7 +132,10 @@ TEST_F(MainWindowTest, ReplyWaitKeepsTheWindowResponsive) {
     QObject::connect(&other, &QTimer::timeout, [&] {
         ++ticks;
         ShowStatusText("tick " + std::to_string(ticks));
-        if (ticks == 6) session->replyWaitCount = 9999;  // e.g. the dialog was closed
+        if (ticks == 6) {
+            session->replyWaitCount = 9999;  // e.g. the dialog was closed
+            other.stop();  // a loaded machine may not return from the wait before the next tick
+        }
     });
     other.start(40);
     session->driver.setComReply();
