@@ -185,6 +185,8 @@ TEST_F(PrinterSessionTest, ResumeHandshakeThroughHeaterReady) {
     app->driver.resumeDevice();
     ASSERT_TRUE(sim->waitForHostCommand("W809", 10s)) << "no resume handshake";
     EXPECT_TRUE(inOrder(commands(), {"W101", "W809"}));
+    // The reader thread sends W809 before it hands the window its message.
+    EXPECT_TRUE(waitFor([&] { return !host.workerMessages().empty(); }, 5s));
     EXPECT_EQ(host.workerMessages(), std::vector<std::string>{"UM_CLOSE_PREHEAT"});
     EXPECT_TRUE(waitFor([&] { return sim->streamLines().size() > 5; }, 10s))
         << "the stream did not continue after " << linesAtPause << " lines";
