@@ -60,6 +60,7 @@ tolkaConDialog::tolkaConDialog(CtolkaApp& app, MessageTarget& view, UserPrompt& 
         auto* name = new QLabel(trText(caption), settings);
         auto* shown = new QLabel(value, settings);
         shown->setAccessibleName(trText(caption));
+        shown->setAccessibleDescription(value);  // the value, for screen readers
         grid->addWidget(name, row, 0);
         grid->addWidget(shown, row, 1);
         ++row;

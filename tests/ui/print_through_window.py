@@ -13,6 +13,7 @@ Run under a display with a private D-Bus session:
 Exit code 77 means skipped (no display or no accessibility bus).
 """
 
+import contextlib
 import os
 import re
 import shutil
@@ -168,7 +169,10 @@ def check_stream(gcode_lines, stream_lines):
         assert line_matches(line, stream_lines[i]), "line %d: sent %r for %r" % (i + 1, stream_lines[i], line)
 
 
-def run(build, source, pyatspi, pause_run):
+@contextlib.contextmanager
+def program(build, source):
+    """The printer simulator and Pexa started in a fresh configuration;
+    yields (root, env, sim_out, status, pexa) and stops both afterwards."""
     root = tempfile.mkdtemp(prefix="pexa-window-")
     env = dict(os.environ)
     env.update({
@@ -189,7 +193,7 @@ def run(build, source, pyatspi, pause_run):
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=env)
     status = LineReader(pexa.stdout)
     try:
-        return drive(build, source, pyatspi, pause_run, root, env, sim_out, status, pexa)
+        yield root, env, sim_out, status, pexa
     finally:
         pexa.terminate()
         try:
@@ -202,6 +206,45 @@ def run(build, source, pyatspi, pause_run):
         except subprocess.TimeoutExpired:
             sim.kill()
         shutil.rmtree(root, ignore_errors=True)
+
+
+def run(build, source, pyatspi, pause_run):
+    with program(build, source) as (root, env, sim_out, status, pexa):
+        return drive(build, source, pyatspi, pause_run, root, env, sim_out, status, pexa)
+
+
+def file_dialog(w, title, path, button=None):
+    """Types path into the file dialog titled title and confirms it with
+    button (the title's word unless given)."""
+    pyatspi = w.pyatspi
+    dlg = w.dialog(title)
+    field = wait_for(lambda: pyatspi.findDescendant(
+        dlg, lambda n: n.getRoleName() == "text" and n.getState().contains(pyatspi.STATE_EDITABLE)
+        and n.getState().contains(pyatspi.STATE_SHOWING)), 10, "file name field")
+    field.queryEditableText().setTextContents(path)
+    w.find(button or title, "push button", dlg).queryAction().doAction(0)
+
+
+def open_model(w, main, path):
+    """Opens path through Open's file dialog; returns the panel's size label
+    once it shows the model."""
+    w.click(w.find("Open", "push button", main))
+    file_dialog(w, "Open", path)
+    size = w.find("Size value", "label", main)
+    wait_for(lambda: w.text(size) not in ("0 mm", "0 inch", ""), 30, "the model's size in the panel")
+    return size
+
+
+def prerequisites():
+    """None when the test can run, else why it is skipped."""
+    if not os.environ.get("DISPLAY"):
+        return "needs a display (run under xvfb-run)"
+    try:
+        import pyatspi  # noqa: F401
+    except ImportError:
+        return "python3-pyatspi is not installed"
+    os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    return None
 
 
 def host_commands(sim_out):
@@ -226,16 +269,7 @@ def drive(build, source, pyatspi, pause_run, root, env, sim_out, status, pexa):
         shot(w, main, "start-en")
 
     # Open the sample model through the file dialog.
-    w.click(w.find("Open", "push button", main))
-    dlg = w.dialog("Open")
-    field = wait_for(lambda: pyatspi.findDescendant(
-        dlg, lambda n: n.getRoleName() == "text" and n.getState().contains(pyatspi.STATE_EDITABLE)
-        and n.getState().contains(pyatspi.STATE_SHOWING)), 10, "file name field")
-    field.queryEditableText().setTextContents(os.path.join(source, "res", "test.stl"))
-    open_button = w.find("Open", "push button", dlg)
-    open_button.queryAction().doAction(0)
-    size = w.find("Size value", "label", main)
-    wait_for(lambda: w.text(size) not in ("0 mm", "0 inch", ""), 30, "the model's size in the panel")
+    size = open_model(w, main, os.path.join(source, "res", "test.stl"))
     log("model opened:", w.text(size))
     if not pause_run:
         # Select the model: it stands in the middle of the stage.
@@ -381,15 +415,11 @@ def main():
     if len(sys.argv) == 4:
         SHOTS = sys.argv[3]
         os.makedirs(SHOTS, exist_ok=True)
-    if not os.environ.get("DISPLAY"):
-        log("skipped: needs a display (run under xvfb-run)")
+    why = prerequisites()
+    if why:
+        log("skipped:", why)
         return SKIP
-    try:
-        import pyatspi  # noqa: F401
-    except ImportError:
-        log("skipped: python3-pyatspi is not installed")
-        return SKIP
-    os.environ["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    import pyatspi
     for pause_run in (False, True):
         log("--- run", "with pause and resume" if pause_run else "plain")
         run(build, source, pyatspi, pause_run)
