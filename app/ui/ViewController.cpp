@@ -210,13 +210,19 @@ void ViewController::requestPrint() {
 }
 
 void ViewController::undoCommand() {
-    if (history_.undo(scene_, uiFlags.editDialogOpen) == HistoryStep::Moved) host_.setModelPicked(false);
+    if (history_.undo(scene_, uiFlags.editDialogOpen) == HistoryStep::Moved) {
+        host_.setModelPicked(false);
+        refreshEstimate(0);  // the size, time and weight follow the models back
+    }
     host_.redrawScene();
     host_.redraw();
 }
 
 void ViewController::redoCommand() {
-    if (history_.redo(scene_, uiFlags.editDialogOpen) == HistoryStep::Moved) host_.setModelPicked(false);
+    if (history_.redo(scene_, uiFlags.editDialogOpen) == HistoryStep::Moved) {
+        host_.setModelPicked(false);
+        refreshEstimate(0);  // the size, time and weight follow the models back
+    }
     host_.redrawScene();
     host_.redraw();
 }

@@ -414,6 +414,25 @@ TEST_F(ViewControllerTest, HeldArrowKeyRecordsOneUndoStep) {
     EXPECT_FLOAT_EQ(scene.models[0].placedMesh.facets[0].vertex1.x, -5) << "the first move was kept";
 }
 
+// Undo and redo bring the panel's size back with the models.
+TEST_F(ViewControllerTest, UndoAndRedoRefreshTheEstimate) {
+    struct SizeRecorder : PrintEstimateDisplay {
+        std::string size;
+        void showEstimate(const std::string&, const std::string&, const std::string& s) override { size = s; }
+    } display;
+    view->setEstimateDisplay(&display);
+    scene.models = {boxModel(-10, -10, 10, 10)};
+    history.pushUndoSnapshot(scene);
+    scene.models = {boxModel(-20, -20, 20, 20)};
+    history.pushUndoSnapshot(scene);
+    view->onCommand(cmd::Undo);
+    const std::string undone = display.size;
+    view->onCommand(cmd::Redo);
+    EXPECT_FALSE(undone.empty());
+    EXPECT_NE(display.size, undone);
+    view->setEstimateDisplay(nullptr);
+}
+
 TEST_F(ViewControllerTest, ApplyWithoutSelectionOnlyAsks) {
     scene.models = {boxModel(-10, -10, 10, 10)};
     view->sendMessage(UM_EDIT_POSITION, 0, 30);
