@@ -228,7 +228,18 @@ def file_dialog(w, title, path, button=None):
 def open_model(w, main, path):
     """Opens path through Open's file dialog; returns the panel's size label
     once it shows the model."""
-    w.click(w.find("Open", "push button", main))
+    open_button = w.find("Open", "push button", main)
+    # On a loaded display a click can land before the window takes input;
+    # the dialog not showing is then asked for again.
+    for attempt in range(3):
+        w.click(open_button)
+        try:
+            w.dialog("Open", timeout=10)
+            break
+        except AssertionError:
+            if attempt == 2:
+                raise
+            log("the Open dialog did not show; clicking again")
     file_dialog(w, "Open", path)
     size = w.find("Size value", "label", main)
     wait_for(lambda: w.text(size) not in ("0 mm", "0 inch", ""), 30, "the model's size in the panel")
