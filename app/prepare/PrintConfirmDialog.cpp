@@ -2,6 +2,7 @@
 
 #include "app/controls/ImageButton.h"
 #include "app/printer/CtolkaApp.h"
+#include "app/ui/QtText.h"
 #include "app/ui/StatusPanel.h"
 #include "app/ui/TextMarker.h"
 #include "app/ui/WindowMessages.h"
@@ -19,8 +20,6 @@ namespace {
 
 const QColor kNoticeRed(226, 80, 64);
 const QColor kNoticeGrey(125, 125, 125);
-
-QString trText(const char* english) { return QCoreApplication::translate("Pexa", english); }
 
 QLabel* colouredLabel(const QString& text, const QColor& colour, const QFont& font, const QString& name) {
     auto* label = new QLabel(text);

@@ -14,6 +14,7 @@
 #include "app/ui/CalibrationDialog.h"
 #include "app/ui/InfoDialog.h"
 #include "app/ui/QtUserPrompt.h"
+#include "app/ui/QtText.h"
 #include "app/ui/StatusPanel.h"
 #include "app/ui/UiText.h"
 #include "app/ui/UserPrompt.h"
@@ -39,8 +40,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString trText(const char* english) { return QCoreApplication::translate("Pexa", english); }
 
 // res/<name> beside the current folder first (as the program is started
 // from its install folder), then beside the program.
